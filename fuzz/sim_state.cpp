@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "reader_state.h"
+#include "sim/reader_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::string text(reinterpret_cast<const char *>(data), size);
