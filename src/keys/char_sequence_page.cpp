@@ -10,7 +10,7 @@ namespace orvex::app {
 
 namespace {
 
-bool HexValue(char c, int &v) {
+bool hexValue(char c, int &v) {
     if (c >= '0' && c <= '9')
         v = c - '0';
     else if (c >= 'A' && c <= 'F')
@@ -22,7 +22,7 @@ bool HexValue(char c, int &v) {
     return true;
 }
 
-bool SameIgnoringCase(const std::string &a, const std::string &b) {
+bool sameIgnoringCase(const std::string &a, const std::string &b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
@@ -32,41 +32,41 @@ bool SameIgnoringCase(const std::string &a, const std::string &b) {
 
 }  // namespace
 
-std::string CharListText(const SequenceChar &entry) {
+std::string charListText(const SequenceChar &entry) {
     char head[16];
     std::snprintf(head, sizeof head, "%02X H     ", entry.code);
-    return head + Cp1252ToUtf8(entry.text);
+    return head + cp1252ToUtf8(entry.text);
 }
 
-void CharSequencePage::SetInput(const std::string &text, int listPosition) {
+void CharSequencePage::setInput(const std::string &text, int listPosition) {
     inputText_ = text;
     inputListPos_ = listPosition;
     inputSelected_ = false;
 }
 
-void CharSequencePage::SelectItem(int item) { selected_ = item >= 0 && item < seq_.count() ? item : -1; }
+void CharSequencePage::selectItem(int item) { selected_ = item >= 0 && item < seq_.count() ? item : -1; }
 
-std::optional<PageMessage> CharSequencePage::InsertCharacter() {
+std::optional<PageMessage> CharSequencePage::insertCharacter() {
     const int p = selected_;
     SequenceChar entry;
     if (inputListPos_ >= 0 && inputListPos_ < kInputListSize) {
         entry.code = static_cast<uint8_t>(inputListPos_);
-        entry.text = Utf8ToCp1252(inputText_);
+        entry.text = utf8ToCp1252(inputText_);
     } else {
         // Typed text, as Windows-1252 bytes.
-        const std::string t = Utf8ToCp1252(inputText_);
+        const std::string t = utf8ToCp1252(inputText_);
         int hi = 0, lo = 0;
         if (t.size() == 1) {
             entry.code = static_cast<uint8_t>(t[0]);
             entry.text = entry.code == 0x20 ? std::string("SP") : t;
             scrollPos_ = entry.code;
-        } else if (t.size() == 2 && HexValue(t[0], hi) && HexValue(t[1], lo)) {
+        } else if (t.size() == 2 && hexValue(t[0], hi) && hexValue(t[1], lo)) {
             entry.code = static_cast<uint8_t>(hi * 16 + lo);
             entry.text = codeName(entry.code);
         } else {
             int found = -1;
             for (int code = 0; code < kInputListSize && found < 0; ++code)
-                if (SameIgnoringCase(t, inputListText(static_cast<uint8_t>(code)))) found = code;
+                if (sameIgnoringCase(t, inputListText(static_cast<uint8_t>(code)))) found = code;
             if (found < 0) return PageMessage{529};
             entry.code = static_cast<uint8_t>(found);
             entry.text = inputListText(entry.code);
@@ -81,23 +81,23 @@ std::optional<PageMessage> CharSequencePage::InsertCharacter() {
     return std::nullopt;
 }
 
-std::optional<PageMessage> CharSequencePage::DeleteCharacter() {
+std::optional<PageMessage> CharSequencePage::deleteCharacter() {
     if (selected_ < 0) return PageMessage{528};
     seq_.remove(selected_);
-    SelectItem(selected_);
+    selectItem(selected_);
     inputText_.clear();
     inputListPos_ = -1;
     modified_ = true;
     return std::nullopt;
 }
 
-void CharSequencePage::ClearPage() {
+void CharSequencePage::clearPage() {
     seq_.clear();
     selected_ = -1;
     modified_ = true;
 }
 
-void CharSequencePage::MoveUp() {
+void CharSequencePage::moveUp() {
     const int p = selected_;
     if (p <= 0) return;
     SequenceChar e = seq_.at(p);
@@ -107,7 +107,7 @@ void CharSequencePage::MoveUp() {
     modified_ = true;
 }
 
-void CharSequencePage::MoveDown() {
+void CharSequencePage::moveDown() {
     const int p = selected_;
     if (p < 0 || p >= seq_.count() - 1) return;
     SequenceChar e = seq_.at(p);
@@ -117,14 +117,14 @@ void CharSequencePage::MoveDown() {
     modified_ = true;
 }
 
-void CharSequencePage::SetSequence(const CharSequence &sequence) {
+void CharSequencePage::setSequence(const CharSequence &sequence) {
     seq_.assign(sequence);
     selected_ = -1;
 }
 
-std::vector<std::string> CharSequencePage::RebuildList() const {
+std::vector<std::string> CharSequencePage::rebuildList() const {
     std::vector<std::string> items;
-    for (int i = 0; i < seq_.count(); ++i) items.push_back(CharListText(seq_.at(i)));
+    for (int i = 0; i < seq_.count(); ++i) items.push_back(charListText(seq_.at(i)));
     return items;
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 IniFile parsed(std::string_view text) {
     IniFile ini;
-    ini.ParseText(text);
+    ini.parseText(text);
     return ini;
 }
 
@@ -21,7 +21,7 @@ IniFile parsed(std::string_view text) {
 
 TEST(IniParse, LookupRules) {
     IniFile ini;
-    ini.ParseText(
+    ini.parseText(
         "top=0\r\n"
         "[Data]\r\n"
         "Darstellung  =   2 \r\n"
@@ -49,36 +49,36 @@ TEST(IniParse, LookupRules) {
         {"Missing", "Key", "dflt"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ini.GetString(c.section, c.key, "dflt"), c.expect) << c.section << "/" << c.key;
+        EXPECT_EQ(ini.getString(c.section, c.key, "dflt"), c.expect) << c.section << "/" << c.key;
     EXPECT_EQ(ini.sections().size(), 4u);
 }
 
 TEST(IniParse, IntegerValues) {
     IniFile ini = parsed("[S]\r\na=300\r\nb= -12x\r\nc=abc\r\nd=\r\ne=99999999999\r\nf=  \r\n");
-    EXPECT_EQ(ini.GetInt("S", "a", 5), 300);
-    EXPECT_EQ(ini.GetInt("S", "b", 5), -12);
-    EXPECT_EQ(ini.GetInt("S", "c", 5), 0);
-    EXPECT_EQ(ini.GetInt("S", "d", 5), 5);  // empty text: the default
-    EXPECT_EQ(ini.GetInt("S", "e", 5), 2147483647);
-    EXPECT_EQ(ini.GetInt("S", "f", 5), 5);  // value is empty once leading blanks go
-    EXPECT_EQ(ini.GetInt("S", "missing", -1), -1);
+    EXPECT_EQ(ini.getInt("S", "a", 5), 300);
+    EXPECT_EQ(ini.getInt("S", "b", 5), -12);
+    EXPECT_EQ(ini.getInt("S", "c", 5), 0);
+    EXPECT_EQ(ini.getInt("S", "d", 5), 5);  // empty text: the default
+    EXPECT_EQ(ini.getInt("S", "e", 5), 2147483647);
+    EXPECT_EQ(ini.getInt("S", "f", 5), 5);  // value is empty once leading blanks go
+    EXPECT_EQ(ini.getInt("S", "missing", -1), -1);
 }
 
 TEST(IniParse, CaseSensitiveWhenAsked) {
     IniFile ini = parsed("[Data]\r\nCount=3\r\n");
     ini.setIgnoreCase(false);
-    EXPECT_EQ(ini.GetInt("Data", "count", -1), -1);
-    EXPECT_EQ(ini.GetInt("Data", "Count", -1), 3);
+    EXPECT_EQ(ini.getInt("Data", "count", -1), -1);
+    EXPECT_EQ(ini.getInt("Data", "Count", -1), 3);
 }
 
 TEST(IniWrite, ExactBytesAndOrder) {
     IniFile ini = parsed("; head comment\r\n[Prefix]\r\nCount=0\r\n[Unknown]\r\nkeep me\r\nX = 1\r\n");
-    ini.WriteInt("prefix", "count", 2);       // replaced in place, names as in the file
-    ini.WriteInt("Prefix", "Ascii0", 65);     // appended to its section
-    ini.WriteString("Data", "Passwort", "");  // a new section at the end
-    ini.WriteInt("Prefix", "Ascii1", 13);
+    ini.writeInt("prefix", "count", 2);       // replaced in place, names as in the file
+    ini.writeInt("Prefix", "Ascii0", 65);     // appended to its section
+    ini.writeString("Data", "Passwort", "");  // a new section at the end
+    ini.writeInt("Prefix", "Ascii1", 13);
     EXPECT_TRUE(ini.modified());
-    EXPECT_EQ(ini.Serialize(),
+    EXPECT_EQ(ini.serialize(),
               "; head comment\r\n"
               "[Prefix]\r\nCount=2\r\nAscii0=65\r\nAscii1=13\r\n"
               "[Unknown]\r\nkeep me\r\nX=1\r\n"
@@ -87,28 +87,28 @@ TEST(IniWrite, ExactBytesAndOrder) {
 
 TEST(IniWrite, ModifiedOnlyOnChange) {
     IniFile ini = parsed("[S]\r\nk=Abc\r\n");
-    ini.WriteString("s", "K", "Abc");
+    ini.writeString("s", "K", "Abc");
     EXPECT_FALSE(ini.modified());
-    ini.WriteString("S", "k", "abc");  // a change of case is a change
+    ini.writeString("S", "k", "abc");  // a change of case is a change
     EXPECT_TRUE(ini.modified());
-    EXPECT_EQ(ini.GetString("S", "k"), "abc");
+    EXPECT_EQ(ini.getString("S", "k"), "abc");
 }
 
 TEST(IniWrite, LineBreaksCannotSplitAnEntry) {
     IniFile ini;
-    ini.WriteString("S", "k", "a\r\n[Evil]\r\nb");
-    ini.WriteString("", "k", "v");  // no section: above the first header
-    ini.WriteString("", "", "v");
-    IniFile back = parsed(ini.Serialize());
-    EXPECT_EQ(back.GetString("S", "k"), "a[Evil]b");
-    EXPECT_FALSE(back.HasSection("Evil"));
-    EXPECT_EQ(back.GetString("", "k"), "v");
-    EXPECT_EQ(back.GetString("", ""), "v");
+    ini.writeString("S", "k", "a\r\n[Evil]\r\nb");
+    ini.writeString("", "k", "v");  // no section: above the first header
+    ini.writeString("", "", "v");
+    IniFile back = parsed(ini.serialize());
+    EXPECT_EQ(back.getString("S", "k"), "a[Evil]b");
+    EXPECT_FALSE(back.hasSection("Evil"));
+    EXPECT_EQ(back.getString("", "k"), "v");
+    EXPECT_EQ(back.getString("", ""), "v");
 }
 
 TEST(IniWrite, EmptyNamedSectionKeepsItsOwnKeys) {
     IniFile ini = parsed("[A]\r\na=1\r\n[]\r\nb=2\r\n");
-    EXPECT_EQ(parsed(ini.Serialize()).GetString("A", "b", "none"), "none");
+    EXPECT_EQ(parsed(ini.serialize()).getString("A", "b", "none"), "none");
 }
 
 class IniFileTest : public ::testing::Test {
@@ -123,7 +123,7 @@ TEST_F(IniFileTest, RoundTripKeepsUnknownContent) {
     {
         ProfileFile ini(file);
         ASSERT_TRUE(ini.ok());
-        ini.WriteInt("Prefix", "Ascii0", 3);
+        ini.writeInt("Prefix", "Ascii0", 3);
     }
     EXPECT_EQ(TempFolder::read(file),
               "[Prefix]\r\nCount=1\r\nAscii0=3\r\n;note\r\n[Vendor]\r\nfoo=\xE4\xF6\r\n");
@@ -132,17 +132,17 @@ TEST_F(IniFileTest, RoundTripKeepsUnknownContent) {
 TEST_F(IniFileTest, OpenModes) {
     const std::string file = dir.file("new.ini");
     IniFile ini;
-    EXPECT_FALSE(ini.Open(file, true, false, true));  // missing, not created
+    EXPECT_FALSE(ini.open(file, true, false, true));  // missing, not created
     EXPECT_FALSE(ini.errorText().empty());
-    EXPECT_FALSE(ini.Open(dir.path().string(), false, true, true));  // a directory
+    EXPECT_FALSE(ini.open(dir.path().string(), false, true, true));  // a directory
 
-    ASSERT_TRUE(ini.Open(file, true, true, true));
-    EXPECT_TRUE(ini.Close());  // nothing written: no file appears
+    ASSERT_TRUE(ini.open(file, true, true, true));
+    EXPECT_TRUE(ini.close());  // nothing written: no file appears
     EXPECT_FALSE(std::filesystem::exists(file));
 
-    ASSERT_TRUE(ini.Open(file, true, true, true));
-    ini.WriteInt("Settings", "Flag", 1);
-    EXPECT_TRUE(ini.Close());
+    ASSERT_TRUE(ini.open(file, true, true, true));
+    ini.writeInt("Settings", "Flag", 1);
+    EXPECT_TRUE(ini.close());
     EXPECT_EQ(TempFolder::read(file), "[Settings]\r\nFlag=1\r\n");
     struct stat st {};
     ASSERT_EQ(stat(file.c_str(), &st), 0);
@@ -150,9 +150,9 @@ TEST_F(IniFileTest, OpenModes) {
     umask(mask);
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
 
-    ASSERT_TRUE(ini.Open(file, false, false, true));  // read-only: changes stay in memory
-    ini.WriteInt("Settings", "Flag", 2);
-    EXPECT_TRUE(ini.Close());
+    ASSERT_TRUE(ini.open(file, false, false, true));  // read-only: changes stay in memory
+    ini.writeInt("Settings", "Flag", 2);
+    EXPECT_TRUE(ini.close());
     EXPECT_EQ(TempFolder::read(file), "[Settings]\r\nFlag=1\r\n");
 }
 
@@ -163,7 +163,7 @@ TEST_F(IniFileTest, SymlinkStaysALink) {
     chmod(real.c_str(), 0640);
     {
         ProfileFile ini(link);
-        ini.WriteInt("S", "a", 2);
+        ini.writeInt("S", "a", 2);
     }
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(TempFolder::read(real), "[S]\r\na=2\r\n");
@@ -181,8 +181,8 @@ TEST_F(IniFileTest, FailedRewriteLeavesOldFileIntact) {
     TempFolder::write(file, original);
 
     IniFile ini;
-    ASSERT_TRUE(ini.Open(file, true, false, true));
-    for (int i = 0; i < 200; ++i) ini.WriteInt("HID_KEYS", "ScanCode" + std::to_string(i), i);
+    ASSERT_TRUE(ini.open(file, true, false, true));
+    for (int i = 0; i < 200; ++i) ini.writeInt("HID_KEYS", "ScanCode" + std::to_string(i), i);
 
     signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
@@ -190,7 +190,7 @@ TEST_F(IniFileTest, FailedRewriteLeavesOldFileIntact) {
     rlimit small = old;
     small.rlim_cur = 64;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool flushed = ini.Flush();
+    bool flushed = ini.flush();
     setrlimit(RLIMIT_FSIZE, &old);
 
     EXPECT_FALSE(flushed);
@@ -199,19 +199,19 @@ TEST_F(IniFileTest, FailedRewriteLeavesOldFileIntact) {
     EXPECT_EQ(TempFolder::read(file), original);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 
-    EXPECT_TRUE(ini.Close());  // with room again the same content lands
+    EXPECT_TRUE(ini.close());  // with room again the same content lands
     IniFile back;
-    back.Open(file, false, false, true);
-    EXPECT_EQ(back.GetInt("HID_KEYS", "ScanCode199", -1), 199);
+    back.open(file, false, false, true);
+    EXPECT_EQ(back.getInt("HID_KEYS", "ScanCode199", -1), 199);
 }
 
 TEST_F(IniFileTest, TargetReplacedByAFolderFailsCleanly) {
     const std::string file = dir.file("gone.ini");
     IniFile ini;
-    ASSERT_TRUE(ini.Open(file, true, true, true));
-    ini.WriteInt("S", "a", 1);
+    ASSERT_TRUE(ini.open(file, true, true, true));
+    ini.writeInt("S", "a", 1);
     std::filesystem::create_directory(file);  // rename over a directory must fail
-    EXPECT_FALSE(ini.Flush());
+    EXPECT_FALSE(ini.flush());
     EXPECT_TRUE(std::filesystem::is_directory(file));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
