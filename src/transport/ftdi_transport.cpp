@@ -1,7 +1,14 @@
-// FTDI-based readers through the kernel's ftdi_sio driver: each reader is a
-// tty whose USB interface runs ftdi_sio, known by its USB serial number.
-// Opening one opens that tty (with the chip's latency timer at 2 ms where
-// sysfs lets us set it) and reports the port as an FTDI port.
+// FTDI-based readers, known by their USB serial number, through one of two
+// back ends:
+// - the kernel's ftdi_sio driver (the default): each reader is a tty whose
+//   USB interface runs ftdi_sio; opening one opens that tty, with the chip's
+//   latency timer at 2 ms where sysfs lets us set it;
+// - FTDI's D2XX library, when it is installed: loading it normally unbinds
+//   ftdi_sio from the device, so a reader with no tty is reached through it.
+// The listing asks both and names each serial number once, leaving out
+// readers that some program holds open; the open takes the
+// tty when there is one, so an installed library changes nothing for readers
+// the kernel serves.
 #include "transport/ftdi_transport.h"
 
 #include <libudev.h>
@@ -9,6 +16,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "transport/ftd2xx_library.h"
+#include "transport/ftd2xx_transport.h"
+#include "transport/open_devices.h"
 #include "transport/tty_transport.h"
 #include "transport/udev_ptr.h"
 #include "transport/usb_serial_ttys.h"
@@ -30,9 +40,9 @@ void shortenLatency(const std::string &portSyspath) {
 }
 
 // The tty, reporting itself as an FTDI port.
-class FtdiTransport final : public Transport {
+class FtdiTtyTransport final : public Transport {
 public:
-    explicit FtdiTransport(std::unique_ptr<TtyTransport> tty) : tty_(std::move(tty)) {}
+    explicit FtdiTtyTransport(std::unique_ptr<TtyTransport> tty) : tty_(std::move(tty)) {}
     TransportKind kind() const override { return TransportKind::Ftdi; }
     bool send(const std::uint8_t *data, std::size_t length) override { return tty_->send(data, length); }
     void poll(std::size_t maxBytes) override { tty_->poll(maxBytes); }
@@ -52,9 +62,20 @@ private:
 
 std::vector<std::string> listFtdiReaders() {
     std::vector<std::string> serials;
-    for (const UsbSerialTty &tty : ftdiTtys())
-        if (std::find(serials.begin(), serials.end(), tty.serial) == serials.end())
-            serials.push_back(tty.serial);
+    auto add = [&serials](const std::string &serial) {
+        if (std::find(serials.begin(), serials.end(), serial) == serials.end()) serials.push_back(serial);
+    };
+    // A tty some program holds open (this one included) is taken. The look
+    // through /proc is made only when there is a tty to ask about.
+    const std::vector<UsbSerialTty> ttys = ftdiTtys();
+    if (!ttys.empty()) {
+        const OpenDevices inUse = OpenDevices::scan();
+        for (const UsbSerialTty &tty : ttys)
+            if (!inUse.holds(tty.node)) add(tty.serial);
+    }
+    // One load attempt per listing; the reference goes with it.
+    Ftd2xxLibrary library;
+    for (const std::string &serial : listD2xxDevices(library)) add(serial);
     return serials;
 }
 
@@ -65,9 +86,9 @@ std::unique_ptr<Transport> openFtdiTransport(const std::string &serialNumber, co
         shortenLatency(tty.portSyspath);
         auto opened = TtyTransport::open(tty.node, settings, sink);
         if (!opened) return nullptr;
-        return std::make_unique<FtdiTransport>(std::move(opened));
+        return std::make_unique<FtdiTtyTransport>(std::move(opened));
     }
-    return nullptr;
+    return Ftd2xxTransport::open(serialNumber, settings, sink);
 }
 
 }  // namespace orvex
