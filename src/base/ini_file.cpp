@@ -2,6 +2,7 @@
 
 #include "base/atomic_file.h"
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -15,13 +16,30 @@ namespace {
 
 constexpr size_t kMaxErrorText = 200;
 
-char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+// ASCII letters to lower case by table: names are compared a character at a
+// time on every lookup, and a table costs no branch.
+constexpr auto kFolded = [] {
+    std::array<char, 256> table{};
+    for (int c = 0; c < 256; ++c) table[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return table;
+}();
+
+char foldAscii(char c) { return kFolded[static_cast<unsigned char>(c)]; }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Where the first line break in text is (text.size() when none).
+// find_first_of would try each character of its set at every position.
+size_t lineBreakAt(std::string_view text) {
+    size_t at = 0;
+    while (at < text.size() && text[at] != '\r' && text[at] != '\n') ++at;
+    return at;
+}
 
 // A written name or value must stay on its line: a line break inside it would
 // split one entry into several on the next read.
 std::string oneLine(std::string_view text) {
+    if (lineBreakAt(text) == text.size()) return std::string(text);
     std::string out;
     out.reserve(text.size());
     for (char c : text)
@@ -29,37 +47,85 @@ std::string oneLine(std::string_view text) {
     return out;
 }
 
-std::string folded(std::string_view name) {
-    std::string out(name);
-    for (char &c : out) c = foldAscii(c);
-    return out;
+// The name as it may stand on one line; buffer holds it only when a line
+// break had to go.
+std::string_view singleLine(std::string_view text, std::string &buffer) {
+    if (lineBreakAt(text) == text.size()) return text;
+    buffer = oneLine(text);
+    return buffer;
 }
+
+bool sameFolded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a == b) return true;  // the usual case, one memcmp
+    for (size_t i = 0; i < a.size(); ++i)
+        if (foldAscii(a[i]) != foldAscii(b[i])) return false;
+    return true;
+}
+
+std::uint32_t foldedHash(std::string_view text) {
+    std::uint32_t h = 2166136261u;  // FNV-1a
+    for (char c : text) h = (h ^ static_cast<unsigned char>(foldAscii(c))) * 16777619u;
+    return h;
+}
+
+// Up to this many entries a backward scan is cheaper than an index.
+constexpr size_t kScanLimit = 8;
 
 }  // namespace
 
 void IniSection::append(std::string key, std::string value, bool isVerbatim) {
-    if (indexed) lastEntry[folded(key)] = keys.size();
     keys.push_back(std::move(key));
     values.push_back(std::move(value));
     verbatim.push_back(isVerbatim);
+    if (slots_.empty()) return;
+    if (keys.size() * 2 > slots_.size())
+        buildIndex();
+    else
+        indexEntry(keys.size() - 1);
 }
 
 void IniSection::clear() {
     keys.clear();
     values.clear();
     verbatim.clear();
-    lastEntry.clear();
-    indexed = false;
+    slots_.clear();
 }
 
-int IniSection::lastIndexOf(const std::string &foldedKey) const {
-    if (!indexed) {
-        lastEntry.reserve(keys.size());
-        for (size_t i = 0; i < keys.size(); ++i) lastEntry[folded(keys[i])] = i;
-        indexed = true;
+void IniSection::indexEntry(size_t entry) const {
+    const size_t mask = slots_.size() - 1;
+    const std::uint32_t hash = foldedHash(keys[entry]);
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        Slot &slot = slots_[i];
+        if (slot.entry == 0 || (slot.hash == hash && sameFolded(keys[slot.entry - 1], keys[entry]))) {
+            slot = {static_cast<std::uint32_t>(entry + 1), hash};  // a later entry wins
+            return;
+        }
     }
-    auto it = lastEntry.find(foldedKey);
-    return it == lastEntry.end() ? -1 : static_cast<int>(it->second);
+}
+
+void IniSection::buildIndex() const {
+    size_t capacity = 16;
+    while (capacity < keys.size() * 4) capacity *= 2;
+    slots_.assign(capacity, Slot{});
+    for (size_t i = 0; i < keys.size(); ++i) indexEntry(i);
+}
+
+int IniSection::lastIndexOf(std::string_view key) const {
+    if (keys.size() <= kScanLimit && slots_.empty()) {
+        for (size_t i = keys.size(); i-- > 0;)
+            if (sameFolded(keys[i], key)) return static_cast<int>(i);
+        return -1;
+    }
+    if (slots_.empty()) buildIndex();
+    const size_t mask = slots_.size() - 1;
+    const std::uint32_t hash = foldedHash(key);
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot slot = slots_[i];
+        if (slot.entry == 0) return -1;
+        if (slot.hash == hash && sameFolded(keys[slot.entry - 1], key))
+            return static_cast<int>(slot.entry - 1);
+    }
 }
 
 int parseDecimal(std::string_view text) {
@@ -187,8 +253,7 @@ bool IniFile::parseText(std::string_view text) {
     endsMidLine_ = !text.empty() && text.back() != '\n' && text.back() != '\r';
     size_t pos = 0;
     while (pos < text.size()) {
-        size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos) end = text.size();
+        const size_t end = pos + lineBreakAt(text.substr(pos));
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
 
@@ -218,11 +283,7 @@ bool IniFile::parseText(std::string_view text) {
 }
 
 bool IniFile::sameName(std::string_view a, std::string_view b) const {
-    if (a.size() != b.size()) return false;
-    if (!ignoreCase_) return a == b;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (foldAscii(a[i]) != foldAscii(b[i])) return false;
-    return true;
+    return ignoreCase_ ? sameFolded(a, b) : a == b;
 }
 
 int IniFile::findSection(std::string_view name) const {
@@ -232,13 +293,18 @@ int IniFile::findSection(std::string_view name) const {
 }
 
 int IniFile::findKey(const IniSection &section, std::string_view key) const {
-    if (ignoreCase_) return section.lastIndexOf(folded(key));
+    if (ignoreCase_) return section.lastIndexOf(key);
     for (size_t i = section.keys.size(); i-- > 0;)
         if (sameName(section.keys[i], key)) return static_cast<int>(i);
     return -1;
 }
 
 bool IniFile::hasSection(std::string_view section) const { return findSection(section) >= 0; }
+
+const IniSection *IniFile::section(std::string_view name) const {
+    const int s = findSection(name);
+    return s < 0 ? nullptr : &sections_[static_cast<size_t>(s)];
+}
 
 void IniFile::clearSection(std::string_view section) {
     for (IniSection &sec : sections_) {
@@ -276,8 +342,10 @@ int IniFile::getInt(std::string_view section, std::string_view key, int def) con
 }
 
 void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
-    const std::string name = oneLine(section);
-    const std::string keyText = oneLine(key);
+    std::string nameBuffer;
+    std::string keyBuffer;
+    const std::string_view name = singleLine(section, nameBuffer);
+    const std::string_view keyText = singleLine(key, keyBuffer);
     std::string valueText = oneLine(value);
 
     int s = findSection(name);
@@ -289,7 +357,7 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
     IniSection &sec = sections_[s];
     int k = findKey(sec, keyText);
     if (k < 0) {
-        sec.append(keyText, std::move(valueText), false);
+        sec.append(std::string(keyText), std::move(valueText), false);
         modified_ = true;
         return;
     }

@@ -7,9 +7,9 @@
 // text); lines are written with CR LF on every platform.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace orvex::app {
@@ -27,16 +27,24 @@ struct IniSection {
     std::vector<std::string> keys;
     std::vector<std::string> values;
     std::vector<bool> verbatim;
-    // Letter-case-folded key -> index of its last entry, so lookups in large
-    // sections (the 384 keys of a key table) do not scan. Built on the first
-    // lookup: parsing a large file must not pay for sections nobody asks.
-    mutable std::unordered_map<std::string, size_t> lastEntry;
-    mutable bool indexed = false;
-
     void append(std::string key, std::string value, bool isVerbatim);
     void clear();
-    // Index of the last entry whose folded key is foldedKey, or -1.
-    int lastIndexOf(const std::string &foldedKey) const;
+    // Index of the last entry whose key equals key apart from ASCII letter
+    // case, or -1.
+    int lastIndexOf(std::string_view key) const;
+
+private:
+    // Large sections (the 384 keys of a key table) are looked up through an
+    // open-addressing table of entry numbers + 1 (0: free) and their keys'
+    // folded hashes, built on the first lookup so that parsing pays nothing
+    // for sections nobody asks. Neither building it nor a lookup allocates.
+    struct Slot {
+        std::uint32_t entry = 0;
+        std::uint32_t hash = 0;
+    };
+    mutable std::vector<Slot> slots_;
+    void indexEntry(std::size_t entry) const;
+    void buildIndex() const;
 };
 
 class IniFile {
@@ -89,6 +97,10 @@ public:
     void writeInt(std::string_view section, std::string_view key, int value);
 
     bool hasSection(std::string_view section) const;
+    // The first section of that name (the one lookups read), or null.
+    const IniSection *section(std::string_view name) const;
+    // Whether two section or key names are the same name in this file.
+    bool sameName(std::string_view a, std::string_view b) const;
     // Removes every key of every section with that name; the headers stay
     // where they are, so rewriting the section keeps the file's order.
     void clearSection(std::string_view section);
@@ -126,7 +138,6 @@ protected:
     std::string errorText_;
 
 private:
-    bool sameName(std::string_view a, std::string_view b) const;
     int findSection(std::string_view name) const;
     int findKey(const IniSection &section, std::string_view key) const;
     void setError(std::string text);

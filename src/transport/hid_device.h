@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "transport/hid_report_descriptor.h"
@@ -33,6 +34,9 @@ inline constexpr const char *kHidSimDirVariable = "ORVEX_HID_SIM_DIR";
 std::vector<HidDeviceInfo> hidrawDevices();
 // Simulated devices of `folder` (NAME.ini with NAME.sock beside it), by name.
 std::vector<HidDeviceInfo> simulatedHidDevices(const std::string &folder);
+// What a description says (section [Device]: VendorId, ProductId, Serial,
+// InputReportLength, OutputReportLength); node and simulated left unset.
+HidDeviceInfo describedSimulatedHidDevice(std::string_view description);
 // Both: the system's first, then those of ORVEX_HID_SIM_DIR when it is set.
 std::vector<HidDeviceInfo> attachedHidDevices();
 

@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <sstream>
+#include <string_view>
 
 #include "transport/hid_device.h"
 
@@ -59,14 +59,15 @@ std::optional<std::string> regularFileText(const fs::path &path) {
     return text;
 }
 
-// The keys of section [Device]; other sections are ignored.
-std::map<std::string, std::string> deviceSection(const std::string &text) {
+// The keys of section [Device]; other sections are ignored. A CR ends a
+// line as an LF does, so no value carries a line break.
+std::map<std::string, std::string> deviceSection(std::string_view text) {
     std::map<std::string, std::string> keys;
-    std::istringstream in(text);
-    std::string line;
     bool inDevice = false;
-    while (std::getline(in, line)) {
-        line = trimmed(line);
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+        const std::string line = trimmed(std::string(text.substr(0, end)));
+        text.remove_prefix(std::min(end + 1, text.size()));
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line.front() == '[') {
             inDevice = line == "[Device]";
@@ -93,6 +94,17 @@ int numberOf(const std::map<std::string, std::string> &keys, const std::string &
 
 }  // namespace
 
+HidDeviceInfo describedSimulatedHidDevice(std::string_view description) {
+    const auto keys = deviceSection(description);
+    HidDeviceInfo info;
+    info.vendorId = numberOf(keys, "VendorId");
+    info.productId = numberOf(keys, "ProductId");
+    if (const auto serial = keys.find("Serial"); serial != keys.end()) info.serial = serial->second;
+    info.lengths.input = std::max(0, numberOf(keys, "InputReportLength"));
+    info.lengths.output = std::max(0, numberOf(keys, "OutputReportLength"));
+    return info;
+}
+
 std::vector<HidDeviceInfo> simulatedHidDevices(const std::string &folder) {
     std::vector<HidDeviceInfo> found;
     std::error_code error;
@@ -106,15 +118,9 @@ std::vector<HidDeviceInfo> simulatedHidDevices(const std::string &folder) {
         if (!fs::is_socket(socket, error)) continue;
         const std::optional<std::string> description = regularFileText(ini);
         if (!description) continue;
-        const auto keys = deviceSection(*description);
-        HidDeviceInfo info;
+        HidDeviceInfo info = describedSimulatedHidDevice(*description);
         info.node = socket.string();
         info.simulated = true;
-        info.vendorId = numberOf(keys, "VendorId");
-        info.productId = numberOf(keys, "ProductId");
-        if (const auto serial = keys.find("Serial"); serial != keys.end()) info.serial = serial->second;
-        info.lengths.input = std::max(0, numberOf(keys, "InputReportLength"));
-        info.lengths.output = std::max(0, numberOf(keys, "OutputReportLength"));
         found.push_back(std::move(info));
     }
     return found;

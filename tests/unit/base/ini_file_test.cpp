@@ -53,6 +53,32 @@ TEST(IniParse, LookupRules) {
     EXPECT_EQ(ini.sections().size(), 4u);
 }
 
+// Large sections are looked up through an index that writes keep up to date:
+// the same rules must hold there, across its growth and after a clear.
+TEST(IniParse, LookupRulesInLargeSections) {
+    IniFile ini;
+    std::string text = "[Keys]\n";
+    for (int i = 0; i < 40; ++i) text += "Key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    text += "KEY7=last\nlonely line\n";
+    ini.parseText(text);
+    EXPECT_EQ(ini.getString("keys", "key7", ""), "last");  // the last of duplicates, any case
+    EXPECT_EQ(ini.getString("Keys", "LONELY LINE", "dflt"), "");
+    EXPECT_EQ(ini.getString("Keys", "Key40", "dflt"), "dflt");
+    for (int i = 40; i < 300; ++i) {  // grows the index several times, looked up as it goes
+        ini.writeString("Keys", "Key" + std::to_string(i), std::to_string(i));
+        ASSERT_EQ(ini.getString("KEYS", "KEY" + std::to_string(i / 2), ""),
+                  i / 2 == 7 ? "last" : std::to_string(i / 2));
+    }
+    ini.writeString("Keys", "kEy7", "again");  // replaces, does not append
+    EXPECT_EQ(ini.getString("Keys", "Key7", ""), "again");
+    EXPECT_EQ(ini.sections()[1].keys.size(), 302u);
+    ini.clearSection("Keys");
+    EXPECT_FALSE(ini.hasKey("Keys", "Key200"));
+    for (int i = 0; i < 20; ++i) ini.writeString("Keys", "K" + std::to_string(i), "v");
+    EXPECT_TRUE(ini.hasKey("keys", "k19"));
+    EXPECT_FALSE(ini.hasKey("keys", "Key19"));
+}
+
 TEST(IniParse, IntegerValues) {
     IniFile ini = parsed("[S]\r\na=300\r\nb= -12x\r\nc=abc\r\nd=\r\ne=99999999999\r\nf=  \r\n");
     EXPECT_EQ(ini.getInt("S", "a", 5), 300);

@@ -136,5 +136,35 @@ TEST(KeyTableFile, RoundTripAndMissingSection) {
     EXPECT_EQ(unchanged.keys[0x15].normal, 0);
 }
 
+// The names a section holds are matched as lookups match them: any letter
+// case, the last of duplicates, nothing that merely resembles a name, and only
+// the first section of that name.
+TEST(KeyTableFile, NamesMatchAsLookupsDo) {
+    IniFile file;
+    ASSERT_TRUE(
+        file.parseText("[hid_keys]\n"
+                       "scancode030normal=a\n"
+                       "SCANCODE030NORMAL=b\n"   // the later one counts
+                       "ScanCode031Shift=\n"     // present, no character
+                       "ScanCode032AltGr\n"      // a line without "=": present, empty
+                       "ScanCode33Normal=c\n"    // two digits
+                       "ScanCode0340Normal=d\n"  // four digits
+                       "ScanCode128Normal=e\n"   // beyond the table
+                       "ScanCode035Normalx=f\n"
+                       "ScanCode036 Normal=g\n"
+                       "[HID_KEYS]\n"
+                       "ScanCode037Normal=h\n"));
+    KeyTable table;
+    table.keys[40].normal = 'z';  // a load replaces the whole table
+    ASSERT_TRUE(loadKeyTable(file, table));
+    KeyTable expected;
+    expected.keys[30].normal = 'b';
+    EXPECT_EQ(table, expected);
+    const KeyTableSectionCount count = countKeyTableSection(file);
+    EXPECT_TRUE(count.section);
+    EXPECT_EQ(count.keys, 3);
+    EXPECT_EQ(count.characters, 1);
+}
+
 }  // namespace
 }  // namespace orvex::app

@@ -120,6 +120,25 @@ TEST(UsbIds, ArticleNumberFilter) {
     for (const auto &c : cases) EXPECT_EQ(passesArticleFilter(c.entry), c.kept) << c.entry;
 }
 
+TEST(SimulatedHidDescription, ValuesNeverCarryALineBreak) {
+    struct Case {
+        const char *text;
+        int vendorId;
+        const char *serial;
+    } cases[] = {
+        {"[Device]\nVendorId=0x0B6A\nSerial=SIM-1\n", 0x0B6A, "SIM-1"},
+        {"[Device]\rVendorId=7\rSerial=SIM-2\rProductId=1", 7, "SIM-2"},  // CR alone ends lines
+        {"[Device]\r\nSerial= SIM-3\t\r\n[Other]\r\nSerial=X\r\n", -1, "SIM-3"},
+        {"[Other]\nVendorId=1\n", -1, nullptr},
+        {"[Device]\nVendorId=0x10000\n", -1, nullptr},
+    };
+    for (const auto &c : cases) {
+        const HidDeviceInfo info = describedSimulatedHidDevice(c.text);
+        EXPECT_EQ(info.vendorId, c.vendorId) << c.text;
+        EXPECT_EQ(info.serial.value_or("<none>"), c.serial ? c.serial : "<none>") << c.text;
+    }
+}
+
 TEST_F(HidFolder, ListsAcceptedReadersOnceWithTheirNames) {
     FakeHidDevice first(folder.path(), "a", kReader);
     // Decimal, a leading zero included.
