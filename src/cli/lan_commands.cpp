@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <map>
 #include <memory>
 
 #include "app/lan_config.h"
@@ -73,6 +74,24 @@ int show(CliEnvironment &env, const std::string &address) {
     return ExitOk;
 }
 
+// Names what of a change the reader did not take, with the value it has.
+std::string notTakenText(const std::string &address, const std::vector<app::LanSettingNotTaken> &notTaken) {
+    using What = app::LanSettingNotTaken::What;
+    static const std::map<What, const char *> labels = {
+        {What::Address, "cli.label.ipAddress"}, {What::Port, "cli.label.tcpPort"},
+        {What::Name, "cli.label.dhcpName"},     {What::Mask, "cli.label.netmask"},
+        {What::Gateway, "cli.label.gateway"},
+    };
+    std::string settings;
+    for (const auto &setting : notTaken) {
+        if (setting.what == What::Answer) return strings().format("cli.lan.notAtNewAddress", address);
+        const bool dhcp = setting.what == What::Address && setting.readerHas.empty();
+        settings += (settings.empty() ? "" : ", ") + strings().text(labels.at(setting.what)) + " " +
+                    (dhcp ? strings().text("cli.lan.dhcp") : setting.readerHas);
+    }
+    return strings().format("cli.lan.notTaken", address, settings);
+}
+
 struct SetOptions {
     std::string dhcp, ip, mask, gateway;
     int port = -1;
@@ -112,6 +131,8 @@ int set(CliEnvironment &env, const std::string &address, const SetOptions &set) 
     if (terminal && shown >= 0) std::cerr << '\n';
     if (outcome.kind != app::LanConfigOutcome::Done)
         return outcome.focus == app::LanConfigControl::None ? ExitReader : ExitUsage;
+    if (!outcome.notTaken.empty())
+        return env.fail(ExitReader, notTakenText(dialog.address(), outcome.notTaken));
 
     // A stored LAN port that named this reader follows it to the new address.
     auto &store = env.settings();
@@ -133,13 +154,15 @@ struct ClientOptions {
 
 int client(CliEnvironment &env, const std::string &address, const ClientOptions &client) {
     if (int rc = env.prepare()) return rc;
-    if (!client.server.empty() &&
-        Orvex_LanSetAddress(address.c_str(), client.server.c_str(), client.serverPort) != 0)
-        return env.fail(ExitReader, strings().format("cli.error.lanNoAnswer", address));
+    const bool setFailed =
+        !client.server.empty() &&
+        Orvex_LanSetAddress(address.c_str(), client.server.c_str(), client.serverPort) != 0;
     char target[ORVEX_LAN_TEXT_SIZE] = {};
     int port = 0;
     if (Orvex_LanReadAddress(address.c_str(), target, sizeof target, &port) != 0)
         return env.fail(ExitReader, strings().format("cli.error.lanNoAnswer", address));
+    if (setFailed)
+        return env.fail(ExitReader, strings().format("cli.lan.clientNotTaken", address, target, port));
     if (env.options.json)
         std::cout << nlohmann::json{{"server", target}, {"port", port}}.dump(
                          -1, ' ', false, nlohmann::json::error_handler_t::replace)
