@@ -5,6 +5,7 @@
 #include <optional>
 #include <charconv>
 #include <cstdio>
+#include <map>
 
 #include "app/string_table.h"
 #include "orvex/orvex.h"
@@ -81,6 +82,24 @@ std::vector<LanSettingNotTaken> settingsNotTaken(const LanSettingsText &has, con
 }
 
 }  // namespace
+
+std::string notTakenText(const std::string &address, const std::vector<LanSettingNotTaken> &notTaken) {
+    using What = LanSettingNotTaken::What;
+    static const std::map<What, const char *> labels = {
+        {What::Address, "cli.label.ipAddress"}, {What::Port, "cli.label.tcpPort"},
+        {What::Name, "cli.label.dhcpName"},     {What::Mask, "cli.label.netmask"},
+        {What::Gateway, "cli.label.gateway"},
+    };
+    const auto &table = StringTable::instance();
+    std::string settings;
+    for (const auto &setting : notTaken) {
+        if (setting.what == What::Answer) return table.format("lan.notAtNewAddress", address);
+        const bool dhcp = setting.what == What::Address && setting.readerHas.empty();
+        settings += (settings.empty() ? "" : ", ") + table.text(labels.at(setting.what)) + " " +
+                    (dhcp ? table.text("cli.lan.dhcp") : setting.readerHas);
+    }
+    return table.format("lan.notTaken", address, settings);
+}
 
 void LanConfigModel::load() {
     LanSettingsText settings;

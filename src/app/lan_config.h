@@ -44,6 +44,10 @@ struct LanSettingNotTaken {
     bool operator==(const LanSettingNotTaken &) const = default;
 };
 
+// Names what of the change to address the reader did not take, with the
+// value it has instead.
+std::string notTakenText(const std::string &address, const std::vector<LanSettingNotTaken> &notTaken);
+
 struct LanConfigOutcome {
     enum Kind { StayOpen, Done } kind = StayOpen;
     LanConfigControl focus = LanConfigControl::None;  // where a rejected input is

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <iostream>
-#include <map>
 #include <memory>
 
 #include "app/lan_config.h"
@@ -74,24 +73,6 @@ int show(CliEnvironment &env, const std::string &address) {
     return ExitOk;
 }
 
-// Names what of a change the reader did not take, with the value it has.
-std::string notTakenText(const std::string &address, const std::vector<app::LanSettingNotTaken> &notTaken) {
-    using What = app::LanSettingNotTaken::What;
-    static const std::map<What, const char *> labels = {
-        {What::Address, "cli.label.ipAddress"}, {What::Port, "cli.label.tcpPort"},
-        {What::Name, "cli.label.dhcpName"},     {What::Mask, "cli.label.netmask"},
-        {What::Gateway, "cli.label.gateway"},
-    };
-    std::string settings;
-    for (const auto &setting : notTaken) {
-        if (setting.what == What::Answer) return strings().format("cli.lan.notAtNewAddress", address);
-        const bool dhcp = setting.what == What::Address && setting.readerHas.empty();
-        settings += (settings.empty() ? "" : ", ") + strings().text(labels.at(setting.what)) + " " +
-                    (dhcp ? strings().text("cli.lan.dhcp") : setting.readerHas);
-    }
-    return strings().format("cli.lan.notTaken", address, settings);
-}
-
 struct SetOptions {
     std::string dhcp, ip, mask, gateway;
     int port = -1;
@@ -132,7 +113,7 @@ int set(CliEnvironment &env, const std::string &address, const SetOptions &set) 
     if (outcome.kind != app::LanConfigOutcome::Done)
         return outcome.focus == app::LanConfigControl::None ? ExitReader : ExitUsage;
     if (!outcome.notTaken.empty())
-        return env.fail(ExitReader, notTakenText(dialog.address(), outcome.notTaken));
+        return env.fail(ExitReader, app::notTakenText(dialog.address(), outcome.notTaken));
 
     // A stored LAN port that named this reader follows it to the new address.
     auto &store = env.settings();

@@ -93,5 +93,15 @@ TEST(LanChangeTaken, WhatTheReaderDidNotTakeIsNamed) {
     }
 }
 
+TEST(LanChangeTaken, MessageNamesEachSettingWithTheReadersValue) {
+    EXPECT_EQ(
+        notTakenText("[R]-4001", {{Setting::Address, ""}, {Setting::Port, "10001"}}),
+        "LAN-Gerät [R]-4001 hat die neuen Einstellungen nicht übernommen; es hat: IP-Adresse automatisch "
+        "(DHCP), TCP-Port 10001");
+    EXPECT_EQ(notTakenText("10.0.0.2-10001", {{Setting::Answer, ""}}),
+              "LAN-Gerät antwortet nicht unter der neuen Adresse 10.0.0.2-10001: die Änderung wurde nicht "
+              "übernommen.");
+}
+
 }  // namespace
 }  // namespace orvex::app
