@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <map>
 
 namespace orvex::sim::lan {
 namespace {
@@ -63,6 +64,31 @@ void addLanOptions(CLI::App &app, LanOptions &o) {
         ->needs(lan);
     group.add_option("--lan-drop-after", o.dropAfter, "close the data link after every Nth answer")
         ->check(CLI::Range(0, 1000000))
+        ->needs(lan);
+    group
+        .add_option("--lan-setup", o.setup,
+                    "address setups: apply (default), ignore, keep-port (the extended setup leaves the port)")
+        ->transform(CLI::CheckedTransformer(
+            std::map<std::string, SetupHandling>{{"apply", SetupHandling::Apply},
+                                                 {"ignore", SetupHandling::Ignore},
+                                                 {"keep-port", SetupHandling::KeepPort}}))
+        ->needs(lan);
+    group
+        .add_option("--lan-writes", o.writes,
+                    "record writes: keep (default), ack-only (acknowledged, not kept), drop (neither)")
+        ->transform(
+            CLI::CheckedTransformer(std::map<std::string, WriteHandling>{{"keep", WriteHandling::Keep},
+                                                                         {"ack-only", WriteHandling::AckOnly},
+                                                                         {"drop", WriteHandling::Drop}}))
+        ->needs(lan);
+    group
+        .add_flag("--lan-ack-anything", o.ackAnything,
+                  "a bystander: every datagram is answered with a record-0 write acknowledgement")
+        ->needs(lan);
+    group
+        .add_option("--lan-repeat", o.repeatMs,
+                    "the last answer of each kind is sent again every MS ms, 100 times at most (0 = never)")
+        ->check(CLI::Range(0, 60000))
         ->needs(lan);
     group.add_option("--lan-ready", o.readyFile, "write \"ready\" to FILE once the sockets listen")
         ->needs(lan);

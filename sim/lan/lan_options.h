@@ -22,8 +22,12 @@ struct LanOptions {
     bool foreign = false;                   // --lan-foreign: a device of another maker
     bool noQel = false;                     // --lan-no-qel: identify answer without the "QEL" tag
     int dropAfter = 0;                      // --lan-drop-after N: close the data link after every Nth answer
-    std::string readyFile;                  // --lan-ready FILE: "ready" is written there once listening
-    std::string requestLog;                 // --lan-log FILE: one line per datagram received
+    SetupHandling setup = SetupHandling::Apply;  // --lan-setup
+    WriteHandling writes = WriteHandling::Keep;  // --lan-writes
+    bool ackAnything = false;  // --lan-ack-anything: a bystander acknowledging every datagram
+    int repeatMs = 0;          // --lan-repeat MS: every answer sent again every MS ms
+    std::string readyFile;     // --lan-ready FILE: "ready" is written there once listening
+    std::string requestLog;    // --lan-log FILE: one line per datagram received
 };
 
 // Adds the LAN reader's options to a command line that fills `options`.

@@ -127,7 +127,10 @@ public:
         for (;;) {
             std::vector<pollfd> polled{{udp_, POLLIN, 0}, {listen_, POLLIN, 0}};
             for (int client : clients_) polled.push_back({client, POLLIN, 0});
-            if (poll(polled.data(), polled.size(), emitWait()) < 0) {
+            int wait = emitWait();
+            const int repeat = repeatWait();
+            if (repeat >= 0 && (wait < 0 || repeat < wait)) wait = repeat;
+            if (poll(polled.data(), polled.size(), wait) < 0) {
                 if (errno == EINTR) continue;
                 return 1;
             }
@@ -158,11 +161,32 @@ private:
         return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*nextEmit_ - now).count());
     }
 
+    // A flooding module sends each kind of answer again on its own clock: the
+    // time poll() may sleep, after sending what is due.
+    int repeatWait() {
+        if (options_.repeatMs <= 0 || repeats_.empty()) return -1;
+        auto now = Clock::now();
+        const auto period = std::chrono::milliseconds(options_.repeatMs);
+        if (now >= nextRepeat_) {
+            for (auto it = repeats_.begin(); it != repeats_.end();) {
+                Repeat &r = it->second;
+                sendto(udp_, r.answer.data(), r.answer.size(), 0, reinterpret_cast<sockaddr *>(&r.to),
+                       sizeof r.to);
+                it = ++r.sent >= kMaxRepeats ? repeats_.erase(it) : std::next(it);
+            }
+            nextRepeat_ = now + period;
+        }
+        if (repeats_.empty()) return -1;
+        return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(nextRepeat_ - now).count());
+    }
+
     static ModuleIdentity identity(const LanOptions &o, const InterfaceAddress &a) {
         ModuleIdentity id;
         if (!o.name.empty()) id.name = o.name;
         if (o.foreign) id.deviceType = "XPort-03";
         id.qelTag = !o.noQel;
+        id.setup = o.setup;
+        id.writes = o.writes;
         id.mac = {0x00, 0x20, 0x4A, a.address[1], a.address[2], a.address[3]};
         return id;
     }
@@ -185,9 +209,16 @@ private:
         auto outcome = module_.handle(buffer, static_cast<std::size_t>(got));
         if (!options_.requestLog.empty() && !outcome.request.empty())
             std::ofstream(options_.requestLog, std::ios::app) << outcome.request << std::endl;
-        if (outcome.answer)
+        if (options_.ackAnything) outcome = {Bytes{0x00, 0x01, 0x00, 0xFB}, false, outcome.request};
+        if (outcome.answer) {
             sendto(udp_, outcome.answer->data(), outcome.answer->size(), 0,
                    reinterpret_cast<sockaddr *>(&from), length);
+            if (options_.repeatMs > 0) {
+                if (repeats_.empty())
+                    nextRepeat_ = Clock::now() + std::chrono::milliseconds(options_.repeatMs);
+                repeats_[(*outcome.answer)[3]] = {*outcome.answer, from, 0};
+            }
+        }
         if (outcome.apply) apply();
     }
 
@@ -281,6 +312,14 @@ private:
     std::vector<int> clients_;
     long answers_ = 0;
     std::optional<Clock::time_point> nextEmit_;
+    struct Repeat {
+        Bytes answer;
+        sockaddr_in to{};
+        int sent = 0;
+    };
+    static constexpr int kMaxRepeats = 100;
+    std::map<std::uint8_t, Repeat> repeats_;  // by answer type
+    Clock::time_point nextRepeat_{};
 };
 
 }  // namespace

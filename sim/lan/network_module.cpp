@@ -98,11 +98,9 @@ NetworkModule::Outcome NetworkModule::handle(const std::uint8_t *d, std::size_t 
     } else if (type >= 0xE1 && type <= 0xEF) {
         out.answer = answer(static_cast<std::uint8_t>(0xD0 + (type - 0xE0)), records_[type - 0xE0]);
     } else if (type == 0xFD && body.size() >= kRecordSize) {
-        records_[0] = body;
-        out.answer = answer(0xFB);
+        write(0, body, 0xFB, out);
     } else if (type >= 0xC1 && type <= 0xCF && !body.empty()) {
-        records_[type - 0xC0] = body;
-        out.answer = answer(static_cast<std::uint8_t>(0xB0 + (type - 0xC0)));
+        write(type - 0xC0, body, static_cast<std::uint8_t>(0xB0 + (type - 0xC0)), out);
     } else if (type == 0x03 && body.size() >= 2 && body[0] == 0x58 && body[1] == 0x33) {
         out.apply = true;
     } else if (type == 0xFC) {
@@ -111,16 +109,26 @@ NetworkModule::Outcome NetworkModule::handle(const std::uint8_t *d, std::size_t 
     return out;
 }
 
+void NetworkModule::write(int record, const Bytes &body, std::uint8_t answerType, Outcome &out) {
+    if (identity_.writes == WriteHandling::Drop) return;
+    if (identity_.writes == WriteHandling::Keep) records_[static_cast<std::size_t>(record)] = body;
+    out.answer = answer(answerType);
+}
+
 // Address setups are broadcast; the module takes the one carrying its MAC.
 NetworkModule::Outcome NetworkModule::addressSetup(const std::uint8_t *d, std::size_t length) {
     Outcome out;
+    if (identity_.setup == SetupHandling::Ignore) {
+        out.request = "FC (ignored)";
+        return out;
+    }
     const Mac &mac = identity_.mac;
     Bytes &r = records_[0];
     if (length >= 50 && std::memcmp(d + 4, "IP-SETUPEX", 10) == 0) {
         out.request = "FC IP-SETUPEX";
         if (!std::equal(mac.begin(), mac.end(), d + 14)) return out;
         putIp(r, kAddress, {d[20], d[21], d[22], d[23]});
-        putWord(r, kPort, d[24] | (d[25] << 8));
+        if (identity_.setup != SetupHandling::KeepPort) putWord(r, kPort, d[24] | (d[25] << 8));
         std::uint32_t mask = (std::uint32_t{d[26]} << 24) | (d[27] << 16) | (d[28] << 8) | d[29];
         int hostBits = 0;
         while (hostBits < 32 && !(mask & (1u << hostBits))) ++hostBits;

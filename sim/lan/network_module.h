@@ -16,11 +16,18 @@ using Bytes = std::vector<std::uint8_t>;
 using Ipv4 = std::array<std::uint8_t, 4>;
 using Mac = std::array<std::uint8_t, 6>;
 
+// How the module treats address setups and record writes: faithfully, or in
+// one of the ways real modules let a host down.
+enum class SetupHandling { Apply, Ignore, KeepPort };
+enum class WriteHandling { Keep, AckOnly, Drop };
+
 struct ModuleIdentity {
     std::string name = "ORVEXLAN";         // DHCP name, up to 16 characters
     std::string deviceType = "Orvex-LAN";  // record 2 text at offset 93
     bool qelTag = true;                    // identify answer carries "QEL"
     Mac mac{0x00, 0x20, 0x4A, 0x00, 0x00, 0x01};
+    SetupHandling setup = SetupHandling::Apply;
+    WriteHandling writes = WriteHandling::Keep;
 };
 
 // The settings the module runs with.
@@ -51,6 +58,7 @@ public:
 
 private:
     Outcome addressSetup(const std::uint8_t *datagram, std::size_t length);
+    void write(int record, const Bytes &body, std::uint8_t answerType, Outcome &out);
 
     ModuleIdentity identity_;
     std::array<Bytes, 16> records_;

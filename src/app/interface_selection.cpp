@@ -104,7 +104,7 @@ void InterfaceSelection::setEthernet(bool on) { settings_.ethernet = on; }
 
 void InterfaceSelection::chooseLanAddress(const std::string &address) {
     std::string chosen = address;
-    const auto bracket = chosen.find(']');
+    const auto bracket = chosen.rfind(']');  // the name may hold "]" itself
     if (bracket != std::string::npos && bracket > 0) chosen.resize(bracket + 1);
     settings_.name = std::string(LanPrefix) + chosen;
 }

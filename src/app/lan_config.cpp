@@ -1,8 +1,11 @@
 #include "app/lan_config.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <charconv>
 #include <cstdio>
+#include <map>
 
 #include "app/string_table.h"
 #include "orvex/orvex.h"
@@ -38,7 +41,65 @@ bool isUsableAddress(const std::string &text) {
     return !zero;
 }
 
+// The four numbers of a dotted text, or nothing when it is none.
+std::optional<std::array<int, 4>> dottedQuad(const std::string &text) {
+    std::array<int, 4> parts{};
+    char tail;
+    if (std::sscanf(text.c_str(), "%d.%d.%d.%d%c", &parts[0], &parts[1], &parts[2], &parts[3], &tail) != 4)
+        return std::nullopt;
+    return parts;
+}
+
+// "text-port" split at the last "-" behind a bracketed name.
+std::pair<std::string, std::string> withPort(const std::string &text) {
+    const auto close = text.rfind(']');
+    const auto dash = text.rfind('-');
+    if (dash == std::string::npos || (close != std::string::npos && dash < close)) return {text, {}};
+    return {text.substr(0, dash), text.substr(dash + 1)};
+}
+
+// What of the change to newAddress, mask and gateway the settings the reader
+// reports do not hold. An empty mask leaves the mask as it was; an empty
+// gateway clears it.
+std::vector<LanSettingNotTaken> settingsNotTaken(const LanSettingsText &has, const std::string &newAddress,
+                                                 const LanConfigFields &wanted) {
+    std::vector<LanSettingNotTaken> out;
+    const bool dhcp = !newAddress.empty() && newAddress.front() == '[';
+    const auto [wantedHost, wantedPort] = withPort(newAddress);
+    const auto [hasName, namePort] = withPort(has.name);
+    const auto [hasHost, hostPort] = withPort(has.address);  // empty host: DHCP
+    const std::string &hasPort = dhcp || has.address.empty() ? namePort : hostPort;
+    if (dhcp ? !has.address.empty() : hasHost != wantedHost)
+        out.push_back({LanSettingNotTaken::Address, hasHost});
+    if (dhcp && hasName != wantedHost) out.push_back({LanSettingNotTaken::Name, hasName});
+    if (hasPort != wantedPort) out.push_back({LanSettingNotTaken::Port, hasPort});
+    if (!wanted.mask.empty() && dottedQuad(has.mask) != dottedQuad(wanted.mask))
+        out.push_back({LanSettingNotTaken::Mask, has.mask});
+    const std::string gateway = wanted.gateway.empty() ? "0.0.0.0" : wanted.gateway;
+    if (dottedQuad(has.gateway) != dottedQuad(gateway))
+        out.push_back({LanSettingNotTaken::Gateway, has.gateway});
+    return out;
+}
+
 }  // namespace
+
+std::string notTakenText(const std::string &address, const std::vector<LanSettingNotTaken> &notTaken) {
+    using What = LanSettingNotTaken::What;
+    static const std::map<What, const char *> labels = {
+        {What::Address, "cli.label.ipAddress"}, {What::Port, "cli.label.tcpPort"},
+        {What::Name, "cli.label.dhcpName"},     {What::Mask, "cli.label.netmask"},
+        {What::Gateway, "cli.label.gateway"},
+    };
+    const auto &table = StringTable::instance();
+    std::string settings;
+    for (const auto &setting : notTaken) {
+        if (setting.what == What::Answer) return table.format("lan.notAtNewAddress", address);
+        const bool dhcp = setting.what == What::Address && setting.readerHas.empty();
+        settings += (settings.empty() ? "" : ", ") + table.text(labels.at(setting.what)) + " " +
+                    (dhcp ? table.text("cli.lan.dhcp") : setting.readerHas);
+    }
+    return table.format("lan.notTaken", address, settings);
+}
 
 void LanConfigModel::load() {
     LanSettingsText settings;
@@ -57,7 +118,7 @@ void LanConfigModel::load() {
         f.ipAddress.clear();
     }
     const std::string &name = settings.name;
-    auto close = name.find(']');
+    auto close = name.rfind(']');
     if (!name.empty() && name.front() == '[' && close != std::string::npos) {
         f.dhcpName = name.substr(1, close - 1);
         if (close + 1 < name.size() && name[close + 1] == '-' && f.mode == LanMode::Dhcp)
@@ -112,13 +173,19 @@ LanConfigOutcome LanConfigModel::ok(const std::function<void(int elapsedMs)> &pr
     }
     address_ = newAddress;
     const auto start = lan_.now();
+    std::vector<LanSettingNotTaken> notTaken{{LanSettingNotTaken::Answer, {}}};
     for (;;) {
         auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(lan_.now() - start).count();
         if (progress) progress(static_cast<int>(std::min<long long>(elapsed, kProgressRangeMs)));
-        if (elapsed >= kProgressRangeMs || (lan_.check && lan_.check(newAddress))) break;
+        if (elapsed >= kProgressRangeMs) break;
+        LanSettingsText now;
+        if (lan_.readSettings && lan_.readSettings(newAddress, now) == ORVEX_OK) {
+            notTaken = settingsNotTaken(now, newAddress, fields_);
+            if (notTaken.empty()) break;
+        }
         if (lan_.sleep) lan_.sleep(kProgressStep);
     }
-    return {LanConfigOutcome::Done, LanConfigControl::None};
+    return {LanConfigOutcome::Done, LanConfigControl::None, notTaken};
 }
 
 }  // namespace orvex::app

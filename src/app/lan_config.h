@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/lan_functions.h"
 #include "app/prompts.h"
@@ -34,9 +35,25 @@ struct LanConfigView {
 
 enum class LanConfigControl { None, DhcpName, DhcpPort, IpAddress, FixedPort };
 
+// A setting of a change that the reader does not show at its new address.
+struct LanSettingNotTaken {
+    enum What { Answer, Address, Port, Name, Mask, Gateway } what;
+    // The reader's value; empty for Answer (no answer there) and for an
+    // Address that comes by DHCP.
+    std::string readerHas;
+    bool operator==(const LanSettingNotTaken &) const = default;
+};
+
+// Names what of the change to address the reader did not take, with the
+// value it has instead.
+std::string notTakenText(const std::string &address, const std::vector<LanSettingNotTaken> &notTaken);
+
 struct LanConfigOutcome {
     enum Kind { StayOpen, Done } kind = StayOpen;
     LanConfigControl focus = LanConfigControl::None;  // where a rejected input is
+    // Done: what the reader did not take when the wait ended; empty when it
+    // answers at its new address with the new settings.
+    std::vector<LanSettingNotTaken> notTaken;
 };
 
 class LanConfigModel {
@@ -57,8 +74,10 @@ public:
 
     // OK: validates (10128 for a blank or 0.0.0.0 fixed address), configures
     // the reader (10130 and a fresh load when that fails) and waits until it
-    // answers at the new address, reporting the elapsed milliseconds (0-25000)
-    // every 100 ms. Done also when the reader stays away for 25 s.
+    // answers at the new address with the new settings (its record read
+    // back), reporting the elapsed milliseconds (0-25000) every 100 ms. Done
+    // also when the reader stays away or keeps other settings for 25 s; the
+    // outcome then names what did not take.
     LanConfigOutcome ok(const std::function<void(int elapsedMs)> &progress = {});
 
     // The address text as opened, the new one after a successful OK.

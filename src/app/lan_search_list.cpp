@@ -23,7 +23,7 @@ bool sameText(const std::string &a, const std::string &b) {
 // unfiltered one as "[name]a.b.c.d-port": the bracket part is the key.
 std::string keyOf(const std::string &entry) {
     if (!entry.empty() && entry.front() == '[') {
-        auto close = entry.find(']');
+        auto close = entry.rfind(']');  // the name may hold "]" itself
         if (close != std::string::npos) return entry.substr(0, close + 1);
     }
     return entry;

@@ -112,6 +112,8 @@ int set(CliEnvironment &env, const std::string &address, const SetOptions &set) 
     if (terminal && shown >= 0) std::cerr << '\n';
     if (outcome.kind != app::LanConfigOutcome::Done)
         return outcome.focus == app::LanConfigControl::None ? ExitReader : ExitUsage;
+    if (!outcome.notTaken.empty())
+        return env.fail(ExitReader, app::notTakenText(dialog.address(), outcome.notTaken));
 
     // A stored LAN port that named this reader follows it to the new address.
     auto &store = env.settings();
@@ -133,13 +135,15 @@ struct ClientOptions {
 
 int client(CliEnvironment &env, const std::string &address, const ClientOptions &client) {
     if (int rc = env.prepare()) return rc;
-    if (!client.server.empty() &&
-        Orvex_LanSetAddress(address.c_str(), client.server.c_str(), client.serverPort) != 0)
-        return env.fail(ExitReader, strings().format("cli.error.lanNoAnswer", address));
+    const bool setFailed =
+        !client.server.empty() &&
+        Orvex_LanSetAddress(address.c_str(), client.server.c_str(), client.serverPort) != 0;
     char target[ORVEX_LAN_TEXT_SIZE] = {};
     int port = 0;
     if (Orvex_LanReadAddress(address.c_str(), target, sizeof target, &port) != 0)
         return env.fail(ExitReader, strings().format("cli.error.lanNoAnswer", address));
+    if (setFailed)
+        return env.fail(ExitReader, strings().format("cli.lan.clientNotTaken", address, target, port));
     if (env.options.json)
         std::cout << nlohmann::json{{"server", target}, {"port", port}}.dump(
                          -1, ' ', false, nlohmann::json::error_handler_t::replace)

@@ -4,8 +4,20 @@
 
 namespace orvex::lan {
 
-std::optional<HostAndPort> splitPort(std::string_view text) {
+namespace {
+
+// The "-" before the port: the last one behind the bracketed name, if any
+// (names are device data and may hold "-" and "]" themselves).
+std::size_t portDash(std::string_view text) {
     auto dash = text.rfind('-');
+    auto close = bracketPrefix(text).size();
+    return dash != std::string_view::npos && dash >= close ? dash : std::string_view::npos;
+}
+
+}  // namespace
+
+std::optional<HostAndPort> splitPort(std::string_view text) {
+    auto dash = portDash(text);
     if (dash == std::string_view::npos) return HostAndPort{std::string(text), kDefaultTcpPort};
     std::string_view digits = text.substr(dash + 1);
     unsigned port = 0;
@@ -16,13 +28,13 @@ std::optional<HostAndPort> splitPort(std::string_view text) {
 }
 
 std::string_view withoutPort(std::string_view text) {
-    auto dash = text.rfind('-');
+    auto dash = portDash(text);
     return dash == std::string_view::npos ? text : text.substr(0, dash);
 }
 
 std::string_view bracketPrefix(std::string_view text) {
     if (text.empty() || text.front() != '[') return {};
-    auto close = text.find(']');
+    auto close = text.rfind(']');
     return close == std::string_view::npos ? std::string_view{} : text.substr(0, close + 1);
 }
 

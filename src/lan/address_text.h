@@ -19,16 +19,17 @@ struct HostAndPort {
     int port = kDefaultTcpPort;
 };
 
-// Splits at the last "-": the text after it is the port (decimal). Without a
-// "-" the port is kDefaultTcpPort. nullopt when the port part is not a number
+// Splits at the last "-" behind any bracketed name: the text after it is the
+// port (decimal). Without such a "-" the port is kDefaultTcpPort. nullopt when the port part is not a number
 // in 0..65535.
 std::optional<HostAndPort> splitPort(std::string_view text);
 
-// The text before the last "-" (the whole text when there is none).
+// The text before that "-" (the whole text when there is none).
 std::string_view withoutPort(std::string_view text);
 
-// "[name]" prefix up to and including the first "]", when the text starts
-// with "[" and has one; empty otherwise.
+// "[name]" prefix up to and including the last "]", when the text starts
+// with "[" and has one; empty otherwise. The address part never holds a "]",
+// while a device's name may.
 std::string_view bracketPrefix(std::string_view text);
 
 // The reader's IPv4 text of a search entry: before its last "-", with any

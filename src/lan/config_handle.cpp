@@ -28,7 +28,7 @@ std::optional<NetworkRecord> ConfigHandle::readNetworkRecord() {
 }
 
 bool ConfigHandle::writeRecord(int record, ByteView data) {
-    return request(reader_, writeRecordRequest(record, data), writeRecordAnswerType(record), 0, false)
+    return request(reader_, writeRecordRequest(record, data), writeRecordAnswerType(record), 0, true)
         .has_value();
 }
 

@@ -21,7 +21,8 @@ public:
     // with at least 120 bytes.
     std::optional<Bytes> readRecord(int record);
     std::optional<NetworkRecord> readNetworkRecord();
-    // Sent to the reader; any answer of the write's answer type confirms it.
+    // Sent to the reader; only its own answer of the write's answer type
+    // confirms it (any device on the wire may send that type).
     bool writeRecord(int record, ByteView data);
     // Broadcast identify; the reader's answer payload (more than 25 bytes).
     std::optional<Bytes> identify();

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -85,13 +86,18 @@ std::optional<Datagram> DatagramSocket::receiveUntil(Clock::time_point deadline)
     }
 }
 
+Clock::time_point restartedSilence(Clock::time_point start, milliseconds timeout) {
+    return std::min(Clock::now() + timeout, start + kFloodLimit * timeout);
+}
+
 std::optional<Datagram> waitForAnswer(DatagramSocket &socket,
                                       const std::function<bool(const Datagram &)> &accept,
                                       milliseconds timeout, WaitRule rule) {
-    auto deadline = Clock::now() + timeout;
+    const auto start = Clock::now();
+    auto deadline = start + timeout;
     while (auto datagram = socket.receiveUntil(deadline)) {
         if (accept(*datagram)) return datagram;
-        if (rule == WaitRule::RestartOnAnyDatagram) deadline = Clock::now() + timeout;
+        if (rule == WaitRule::RestartOnAnyDatagram) deadline = restartedSilence(start, timeout);
     }
     return std::nullopt;
 }

@@ -52,8 +52,16 @@ private:
     Ipv4 local_;
 };
 
+// Datagrams restart a wait's silence, but a peer that keeps sending never
+// keeps a wait going past this many timeouts from its start.
+inline constexpr int kFloodLimit = 2;
+
+// The end of a wait that began at start after a datagram arrived now: one
+// timeout of silence from now, capped at kFloodLimit timeouts from start.
+Clock::time_point restartedSilence(Clock::time_point start, milliseconds timeout);
+
 enum class WaitRule {
-    RestartOnAnyDatagram,  // answers: silence of the timeout ends the wait
+    RestartOnAnyDatagram,  // answers: silence of the timeout ends the wait (see kFloodLimit)
     FixedDeadline,         // name resolution: the timeout in total
 };
 

@@ -43,9 +43,11 @@ std::string verifiedForm(const std::string &entry) {
 struct AdapterSearch {
     std::unique_ptr<DatagramSocket> socket;
     bool collecting = true;
+    Clock::time_point collectStart;
     Clock::time_point collectUntil;
     EntrySet entries;
     struct Verification {
+        Clock::time_point start;
         Clock::time_point until;
         std::optional<bool> maker;
     };
@@ -59,13 +61,15 @@ struct AdapterSearch {
 
 }  // namespace
 
-std::vector<std::string> search(const std::vector<NetworkAdapter> &adapters, milliseconds timeout, bool verify) {
+std::vector<std::string> search(const std::vector<NetworkAdapter> &adapters, milliseconds timeout,
+                                bool verify) {
     std::vector<AdapterSearch> runs;
     for (const NetworkAdapter &adapter : adapters) {
         AdapterSearch run;
         run.socket = openOn(adapter);
         if (!run.socket) continue;
-        run.collectUntil = Clock::now() + timeout;
+        run.collectStart = Clock::now();
+        run.collectUntil = run.collectStart + timeout;
         run.collecting = run.socket->broadcast(readRecordRequest(0));
         runs.push_back(std::move(run));
     }
@@ -73,12 +77,11 @@ std::vector<std::string> search(const std::vector<NetworkAdapter> &adapters, mil
     auto startVerification = [&](AdapterSearch &run, const Ipv4 &reader) {
         if (run.verifications.count(reader)) return;
         bool sent = run.socket->send(reader, readRecordRequest(2));
-        run.verifications[reader] = {Clock::now() + timeout,
-                                     sent ? std::nullopt : std::optional<bool>(false)};
+        const auto now = Clock::now();
+        run.verifications[reader] = {now, now + timeout, sent ? std::nullopt : std::optional<bool>(false)};
     };
 
     auto handle = [&](AdapterSearch &run, const Datagram &datagram) {
-        auto now = Clock::now();
         auto pending = run.verifications.find(datagram.sender);
         if (pending != run.verifications.end() && !pending->second.maker) {
             if (auto record2 = record2Of(datagram, datagram.sender)) {
@@ -89,14 +92,14 @@ std::vector<std::string> search(const std::vector<NetworkAdapter> &adapters, mil
         if (run.collecting) {
             if (auto record = networkRecordOf(datagram)) {
                 run.entries.insert(searchEntry(*record, datagram.sender));
-                run.collectUntil = now + timeout;
+                run.collectUntil = restartedSilence(run.collectStart, timeout);
                 if (verify) startVerification(run, datagram.sender);
                 return;
             }
         }
         // Any other datagram restarts the silence the verifications wait for.
         for (auto &[reader, verification] : run.verifications)
-            if (!verification.maker) verification.until = now + timeout;
+            if (!verification.maker) verification.until = restartedSilence(verification.start, timeout);
     };
 
     std::vector<int> fds;
@@ -145,11 +148,12 @@ std::vector<std::string> searchSequential(const std::vector<NetworkAdapter> &ada
         if (!socket) continue;
         EntrySet entries;
         if (socket->broadcast(readRecordRequest(0))) {
-            auto until = Clock::now() + timeout;
+            const auto start = Clock::now();
+            auto until = start + timeout;
             while (auto datagram = socket->receiveUntil(until)) {
                 if (auto record = networkRecordOf(*datagram)) {
                     entries.insert(searchEntry(*record, datagram->sender));
-                    until = Clock::now() + timeout;
+                    until = restartedSilence(start, timeout);
                 }
             }
         }

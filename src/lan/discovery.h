@@ -20,8 +20,11 @@ namespace orvex::lan {
 //
 // All adapters are asked at once and each entry is verified as soon as it
 // arrives, so a search lasts about one timeout however many adapters and
-// readers there are.
-std::vector<std::string> search(const std::vector<NetworkAdapter> &adapters, milliseconds timeout, bool verify);
+// readers there are. Answers restart the silence that ends the collection
+// and each verification, but never past kFloodLimit timeouts from its start:
+// a device that keeps answering cannot hold the search.
+std::vector<std::string> search(const std::vector<NetworkAdapter> &adapters, milliseconds timeout,
+                                bool verify);
 
 // The same result by the plain algorithm: one adapter after the other, and
 // each adapter's entries verified one after the other once its collection

@@ -42,7 +42,7 @@ std::optional<NewSettings> parseNewSettings(std::string_view text, std::string_v
     NewSettings out;
     std::string_view portPart;
     if (!text.empty() && text.front() == '[') {
-        auto close = text.find(']');
+        auto close = text.rfind(']');
         out.name =
             std::string(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
         if (out.name.size() > kNameSize) out.name.resize(kNameSize);
@@ -199,7 +199,11 @@ int setClientTarget(std::string_view address, std::string_view target, int port)
     record->setTargetAddress(*targetAddress);
     record->setTargetPort(port);
     if (!writeWithRetries(*handle, record->bytes())) return ORVEX_LAN_FAILED;
+    // An acknowledged write is no proof the module kept the record.
+    auto written = handle->readNetworkRecord();
     handle->restart();
+    if (!written || written->targetAddress() != *targetAddress || written->targetPort() != port)
+        return ORVEX_LAN_FAILED;
     return ORVEX_OK;
 }
 

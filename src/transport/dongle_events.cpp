@@ -83,6 +83,7 @@ EventOutcome handleEvent(DongleState &s, const Frame &frame) {
         case kLinkEstablished:
             if (d.size() < 9) return EventOutcome::Ignored;
             s.linkStatus = d[0];
+            std::copy_n(d.begin() + 1, s.linkAddress.size(), s.linkAddress.begin());
             if (d[0] == 0) s.connected = true;
             break;
         case kLinkReleased:
@@ -95,6 +96,9 @@ EventOutcome handleEvent(DongleState &s, const Frame &frame) {
             return EventOutcome::Handled;
         case kIncomingData: {
             if (d.size() < 3 || d[0] != kLocalChannel) return EventOutcome::Ignored;
+            // Data without a link answers nothing the host asked: kept, it
+            // would be taken as the next request's answer.
+            if (!s.connected) return EventOutcome::Handled;
             // Only what the frame really carries, and only what the buffer holds.
             std::size_t length = std::min<std::size_t>(le16(d, 1), d.size() - 3);
             length = std::min(length, s.linkData.size() - s.linkDataCount);

@@ -40,6 +40,8 @@ struct DongleState {
     std::uint8_t linkStatus = 0;
     std::uint8_t sendStatus = 0;
     bool connected = false;
+    // The device the last link-established indication named.
+    Address linkAddress{};
     // Link data received, not yet taken by the port.
     std::array<std::uint8_t, kBufferCapacity> linkData{};
     std::size_t linkDataCount = 0;

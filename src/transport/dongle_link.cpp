@@ -15,6 +15,7 @@ using namespace std::chrono_literals;
 
 constexpr std::uint16_t kLinkSetupAwaited = kLinkEstablished;
 constexpr int kMaxNameRetries = 5;
+constexpr int kInquiryBudget = 2;  // an inquiry with its names, in timeouts
 constexpr int kReleaseTimeoutMs = 7000;
 constexpr int kWriteTimeoutMs = 1000;
 constexpr auto kReconnectPause = 500ms;
@@ -172,19 +173,33 @@ bool DongleLink::reset(int timeoutMs) { return request(kReset, {}, kReady, timeo
 
 int DongleLink::inquiry(std::uint8_t *records, std::size_t capacity, int timeoutMs,
                         std::uint32_t classFilter) {
+    // Slow or empty names must not stretch the search: everything shares
+    // kInquiryBudget timeouts from the start. Devices whose names did not come
+    // within it are listed without a name.
+    const auto deadline = Clock::now() + kInquiryBudget * std::chrono::milliseconds(timeoutMs);
     state_.foundCount = 0;
     state_.classFilter = classFilter;
     const std::uint8_t inquiryRequest[] = {inquiryLength(timeoutMs), 0, 0};
     if (!request(kInquiry, inquiryRequest, kInquiryDone, timeoutMs)) return kNoAnswer;
 
     std::size_t written = 0;
+    bool outOfTime = false;
     for (std::size_t i = 0; i < state_.foundCount; ++i) {
         const Address address = state_.found[i];
         if (written + kRecordSize > capacity) break;
-        for (int retries = 0;; ++retries) {
-            if (!request(kRemoteName, address, kRemoteNameAnswer, timeoutMs)) return kNoAnswer;
-            if (!state_.nameEmpty() || retries == kMaxNameRetries) break;
+        for (int retries = 0; !outOfTime; ++retries) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            const int wait = static_cast<int>(std::min<long long>(timeoutMs, left));
+            if (wait <= 0) {
+                outOfTime = true;
+            } else if (!request(kRemoteName, address, kRemoteNameAnswer, wait)) {
+                if (wait == timeoutMs) return kNoAnswer;  // the dongle fell silent
+                outOfTime = true;
+            } else if (!state_.nameEmpty() || retries == kMaxNameRetries) {
+                break;
+            }
         }
+        if (outOfTime) state_.name.fill('\0');
         std::memcpy(records + written, address.data(), address.size());
         std::memcpy(records + written + address.size(), state_.name.data(), kNameCapacity);
         written += kRecordSize;
@@ -199,6 +214,14 @@ int DongleLink::connect(const Address &address, std::uint8_t remoteChannel, int 
     state_.linkStatus = 0;
     if (!request(kLinkSetup, setup, kLinkSetupAwaited, timeoutMs)) return kNoAnswer;
     if (!state_.connected) return state_.linkStatus;
+    if (state_.linkAddress != address) {
+        // The dongle linked some other device: the reader asked for did not
+        // answer, and nothing may go out over that link.
+        const std::uint8_t release[] = {kLocalChannel};
+        request(kLinkRelease, release, kReleaseDone, timeoutMs);
+        state_.connected = false;
+        return kNoAnswer;
+    }
     peer_ = Peer{address, remoteChannel, timeoutMs};
     return 0;
 }

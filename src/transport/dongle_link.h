@@ -42,10 +42,13 @@ public:
     bool reset(int timeoutMs);
 
     // Records of 38 bytes (address, name) into `records`; the bytes written,
-    // or kNoAnswer when the dongle did not answer in time.
+    // or kNoAnswer when the dongle did not answer in time. Takes at most
+    // twice `timeoutMs` however many devices answer and however slowly they
+    // tell their names.
     int inquiry(std::uint8_t *records, std::size_t capacity, int timeoutMs, std::uint32_t classFilter);
 
-    // 0 connected; kNoAnswer on timeout; otherwise the link status.
+    // 0 connected; kNoAnswer on timeout or when the dongle linked another
+    // device (that link is released); otherwise the link status.
     int connect(const Address &address, std::uint8_t remoteChannel, int timeoutMs);
 
     // The name the remote device tells (empty when it tells none); nullopt

@@ -226,6 +226,8 @@ void LanConfigDialog::accept() {
     const LanConfigOutcome outcome = model_.ok([this](int elapsedMs) { showProgress(elapsedMs); });
     endProgress();
     if (outcome.kind == LanConfigOutcome::Done) {
+        if (!outcome.notTaken.empty())
+            prompts_.showMessage(notTakenText(model_.address(), outcome.notTaken), MessageIcon::Warning);
         QDialog::accept();
         return;
     }

@@ -13,6 +13,7 @@
 #include "transport/dongle_events.h"
 #include "transport/dongle_frame.h"
 #include "transport/dongle_link.h"
+#include "common/scripted_dongle.h"
 
 namespace orvex::dongle {
 namespace {
@@ -126,11 +127,14 @@ TEST(DongleEvents, StateChangesOfEachEvent) {
          [](const DongleState &s) { EXPECT_EQ(s.linkDataCount, 0u); }},
         {"data length beyond the frame takes what is there",
          {kIndication, 0x10, {2, 0xE8, 0x03, 'h', 'i'}},
-         nullptr,
+         [](DongleState &s) { s.connected = true; },
          [](const DongleState &s) { EXPECT_EQ(s.linkDataCount, 2u); }},
         {"link data stops at the buffer's end",
          {kIndication, 0x10, {2, 10, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-         [](DongleState &s) { s.linkDataCount = kBufferCapacity - 4; },
+         [](DongleState &s) {
+             s.connected = true;
+             s.linkDataCount = kBufferCapacity - 4;
+         },
          [](const DongleState &s) { EXPECT_EQ(s.linkDataCount, kBufferCapacity); }},
         {"found device table holds 29",
          {kIndication, 0x01, {9, 9, 9, 9, 9, 9, 0, 5, 0}},
@@ -164,28 +168,7 @@ TEST(DongleLink, InquiryLengthFromTimeout) {
     for (auto [ms, length] : cases) EXPECT_EQ(inquiryLength(ms), length) << ms;
 }
 
-// The far end of a socket pair plays the dongle.
-struct ScriptedDongle {
-    int host = -1, dongle = -1;
-    ScriptedDongle() {
-        int fds[2];
-        EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
-        host = fds[0];
-        dongle = fds[1];
-        fcntl(host, F_SETFL, O_NONBLOCK);
-    }
-    ~ScriptedDongle() { ::close(dongle); }
-    void say(const Bytes &bytes) const {
-        ASSERT_EQ(write(dongle, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-    }
-    Bytes heard() const {
-        Bytes all(4096);
-        fcntl(dongle, F_SETFL, O_NONBLOCK);
-        const ssize_t n = read(dongle, all.data(), all.size());
-        all.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-        return all;
-    }
-};
+using test::ScriptedDongle;
 
 TEST(DongleLink, SilenceMidInquiryFailsWithinTheTimeout) {
     ScriptedDongle d;
