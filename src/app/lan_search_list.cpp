@@ -36,9 +36,13 @@ std::vector<LanListItem> mergeLanSearch(const std::vector<std::string> &makerRea
     std::vector<LanListItem> items;
     for (const std::string &entry : makerReaders) items.push_back({entry, LanMakerReader});
     for (const std::string &entry : allDevices) {
+        // The filtered search may list it under the same text (a reader that
+        // answers from its configured address, or one on DHCP found by its
+        // full entry) or under its "[name]" alone.
         const std::string key = keyOf(entry);
-        auto listed = std::find_if(items.begin(), items.end(),
-                                   [&](const LanListItem &item) { return sameText(item.text, key); });
+        auto listed = std::find_if(items.begin(), items.end(), [&](const LanListItem &item) {
+            return sameText(item.text, entry) || sameText(item.text, key);
+        });
         if (listed == items.end())
             items.push_back({entry, LanOtherDevice});
         else

@@ -57,6 +57,11 @@ TEST(LanSearchList, MergesBothSearches) {
         {"192.168.1.50-10001", LanOtherDevice},
     };
     EXPECT_EQ(items, expected);
+    // Both searches give a DHCP reader's full entry: listed once, as a maker's
+    // reader; another reader of the same name stays apart.
+    EXPECT_EQ(mergeLanSearch({"[R1]10.0.0.7-10001"}, {"[R1]10.0.0.7-10001", "[R1]10.0.0.8-10001"}),
+              (std::vector<LanListItem>{{"[R1]10.0.0.7-10001", LanMakerReader},
+                                        {"[R1]10.0.0.8-10001", LanOtherDevice}}));
     EXPECT_EQ(mergeLanSearch({}, {"10.0.0.1-80"}),
               (std::vector<LanListItem>{{"10.0.0.1-80", LanOtherDevice}}));
 }
