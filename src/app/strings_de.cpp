@@ -443,6 +443,7 @@ constexpr NamedText kNamed[] = {
     {"cli.error.portBusy",
      "Schnittstelle %s: Sie ist von einem anderen Programm belegt. Das andere Programm beenden und erneut "
      "versuchen."},
+    {"cli.error.portKind", "Schnittstelle %s: %s %s"},
     {"cli.advice.lan", "Adresse prüfen (orvexctl lan search) oder mit --port einen anderen Leser wählen."},
     {"cli.advice.bt",
      "Dongle (orvexctl bt dongles) und Leser (orvexctl bt connect) prüfen oder mit --port eine andere "

@@ -37,12 +37,15 @@ int openDongle(CliEnvironment &env, int &code) {
         code = env.fail(ExitUsage, strings().format("cli.bt.notDongle", env.portName()));
         return 0;
     }
-    if (!port.handle)
-        code = env.fail(ExitReader,
-                        port.busy ? strings().format("cli.error.portBusy", env.portName())
-                                  : strings().format("connect.btFailed",
-                                                     std::string(app::stripKindPrefix(env.portName()))) +
-                                        " " + strings().text("cli.advice.bt"));
+    if (!port.handle) {
+        const std::string why =
+            port.busy ? strings().format("cli.error.portBusy", env.portName())
+                      : strings().format("cli.error.portKind", env.portName(),
+                                         strings().format("connect.btFailed",
+                                                          std::string(app::stripKindPrefix(env.portName()))),
+                                         strings().text("cli.advice.bt"));
+        code = env.fail(ExitReader, why);
+    }
     return port.handle;
 }
 

@@ -193,7 +193,9 @@ std::string CliEnvironment::connectFailureText(int connectResult) {
     const std::string byKind = app::portKindFailureText(*connect_, connectResult);
     if (!byKind.empty()) {
         const bool lan = connect_->lastAttempt.kind == app::PortKind::Lan;
-        return byKind + " " + StringTable::instance().text(lan ? "cli.advice.lan" : "cli.advice.bt");
+        const auto &strings = StringTable::instance();
+        return strings.format("cli.error.portKind", portName(), byKind,
+                              strings.text(lan ? "cli.advice.lan" : "cli.advice.bt"));
     }
     const char *key = "cli.error.cannotOpen";
     switch (connectResult) {
