@@ -60,15 +60,32 @@ std::vector<int> baudHuntOrder(int startRate) {
 
 namespace {
 
+// Says that the stored device is gone and which one is used instead, before
+// anything reaches it.
+void noticeReplacedPort(ConnectContext &ctx, const std::string &stored, const std::string &used) {
+    if (used.empty() || used == stored) return;
+    ctx.prompts.showMessage(StringTable::instance().format("connect.portReplaced", stored, used),
+                            MessageIcon::Warning);
+}
+
 int connectAndIdentifyOnce(ConnectContext &ctx, CapabilityFlags &flags) {
-    const PortSettings ps = loadPortSettings(ctx.settings, ctx.devices);
+    DeviceListProviders devices = ctx.devices;
+    if (!ctx.followVanishedPort) devices.keepNamedPort = true;
+    const std::string stored = ctx.settings.portNameOrDefault();
+    const PortSettings ps = loadPortSettings(ctx.settings, devices);
+    noticeReplacedPort(ctx, stored, ps.name);
     const std::string sdkName = buildSdkPortName(ps.name, ps.address);
     const int timeout = ctx.settings.get(settings::PortTimeoutConnect);
+    ctx.lastAttempt = {ps.kind, ps.name, 0, 0};
 
+    errno = 0;
     int handle = ps.kind == PortKind::Serial ? openSerialWithHunt(ctx, sdkName, timeout)
                                              : Orvex_OpenPort(sdkName.c_str(), 19200, timeout);
+    ctx.lastAttempt.openResult = handle;
+    ctx.lastAttempt.openErrno = handle <= 0 ? errno : 0;
     if (handle <= 0)
-        return handle == ORVEX_OPEN_FAILED && errno == EBUSY ? ConnectPortBusy : ConnectCannotOpen;
+        return handle == ORVEX_OPEN_FAILED && ctx.lastAttempt.openErrno == EBUSY ? ConnectPortBusy
+                                                                                 : ConnectCannotOpen;
 
     if (ps.kind == PortKind::Bluetooth && ctx.bluetoothDeviceDialog && !ctx.bluetoothDeviceDialog(handle)) {
         Orvex_SetOutputMode(handle, 2);
@@ -146,7 +163,10 @@ int connectWithStoredSettings(ConnectContext &ctx, FrameState &frame) {
     {
         // The busy state covers the connects, not the interface dialog.
         BusyScope busy(ctx.prompts);
-        if (int handle = connectReader(ctx, frame.baud, frame.flags, false)) return handle;
+        ctx.followVanishedPort = true;
+        const int first = connectReader(ctx, frame.baud, frame.flags, false);
+        ctx.followVanishedPort = false;
+        if (first) return first;
 
         const std::string name = ctx.settings.portNameOrDefault();
         if (name.substr(0, UsbPrefix.size()) == UsbPrefix) {
@@ -154,7 +174,9 @@ int connectWithStoredSettings(ConnectContext &ctx, FrameState &frame) {
                 ctx.devices.usbDevices ? ctx.devices.usbDevices() : std::vector<std::string>{};
             if (attached.size() == 1) {
                 if (attached.front() == stripKindPrefix(name)) return 0;
-                ctx.settings.set(settings::PortName, std::string(UsbPrefix) + attached.front());
+                const std::string follower = std::string(UsbPrefix) + attached.front();
+                noticeReplacedPort(ctx, name, follower);
+                ctx.settings.set(settings::PortName, follower);
                 if (int handle = connectReader(ctx, frame.baud, frame.flags, true)) return handle;
             }
         }

@@ -36,6 +36,15 @@ inline constexpr int BaudHuntCycle[] = {2400, 4800, 9600, 19200, 38400};
 // start's successor back to just before the start; none for a rate outside it.
 std::vector<int> baudHuntOrder(int startRate);
 
+// The port a connect tried: its kind, the stored name (with kind prefix),
+// Orvex_OpenPort's result and errno after a failed open.
+struct ConnectAttempt {
+    PortKind kind = PortKind::Serial;
+    std::string portName;
+    int openResult = 0;
+    int openErrno = 0;
+};
+
 // What the routine needs from its surroundings. One context lives as long as
 // the program (or one orvexctl run).
 struct ConnectContext {
@@ -56,10 +65,18 @@ struct ConnectContext {
     // Device update check request (command 1035 posted to the main window).
     std::function<void()> deviceUpdateNotice;
 
+    // Whether a stored device that is gone may be replaced by the first
+    // present one of its kind (which is then said). Only the start with the
+    // stored port allows it: a port somebody named, a fleet job or a
+    // programming run reaches that device or fails.
+    bool followVanishedPort = false;
+
     // The last title written (also kept without a main window).
     std::string title;
     // The result of the last connectAndIdentify (a handle or a ConnectResult).
     int lastResult = 0;
+    // The port the last connect tried and why its open failed.
+    ConnectAttempt lastAttempt;
     // Model name read by the last connect that got a version answer.
     std::string lastModel;
     // The reader identified last in this run (About box, update check).

@@ -13,6 +13,7 @@
 #include "app/string_table.h"
 #include "cli/cli_env.h"
 #include "cli/command_group.h"
+#include "cli/terminal_text.h"
 #include "orvex/orvex.h"
 
 namespace orvex::cli {
@@ -36,10 +37,15 @@ int openDongle(CliEnvironment &env, int &code) {
         code = env.fail(ExitUsage, strings().format("cli.bt.notDongle", env.portName()));
         return 0;
     }
-    if (!port.handle)
-        code = env.fail(
-            ExitReader,
-            strings().format(port.busy ? "cli.error.portBusy" : "cli.error.cannotOpen", env.portName()));
+    if (!port.handle) {
+        const std::string why =
+            port.busy ? strings().format("cli.error.portBusy", env.portName())
+                      : strings().format("cli.error.portKind", env.portName(),
+                                         strings().format("connect.btFailed",
+                                                          std::string(app::stripKindPrefix(env.portName()))),
+                                         strings().text("cli.advice.bt"));
+        code = env.fail(ExitReader, why);
+    }
     return port.handle;
 }
 
@@ -57,7 +63,7 @@ int dongles(CliEnvironment &env) {
     if (env.options.json) {
         std::cout << jsonDump(names) << '\n';
     } else {
-        for (const auto &name : names) std::cout << name << '\n';
+        for (const auto &name : names) std::cout << visibleControls(name) << '\n';
     }
     return ExitOk;
 }
@@ -78,7 +84,8 @@ int search(CliEnvironment &env, int seconds) {
             list.push_back({{"address", app::btAddressText(d.address)}, {"name", d.name}});
         std::cout << jsonDump(list) << '\n';
     } else {
-        for (const auto &d : *found) std::cout << app::btAddressText(d.address) << ' ' << d.name << '\n';
+        for (const auto &d : *found)
+            std::cout << app::btAddressText(d.address) << ' ' << visibleControls(d.name) << '\n';
     }
     return ExitOk;
 }

@@ -1,6 +1,7 @@
 #include "cli/cli_env.h"
 
 #include "app/bluetooth_devices.h"
+#include "app/connect_failure.h"
 #include "base/message_ids.h"
 
 #include <unistd.h>
@@ -189,6 +190,13 @@ void CliEnvironment::printFinalJson() {
 int CliEnvironment::connectFailure() { return fail(ExitReader, connectFailureText(connect_->lastResult)); }
 
 std::string CliEnvironment::connectFailureText(int connectResult) {
+    const std::string byKind = app::portKindFailureText(*connect_, connectResult);
+    if (!byKind.empty()) {
+        const bool lan = connect_->lastAttempt.kind == app::PortKind::Lan;
+        const auto &strings = StringTable::instance();
+        return strings.format("cli.error.portKind", portName(), byKind,
+                              strings.text(lan ? "cli.advice.lan" : "cli.advice.bt"));
+    }
     const char *key = "cli.error.cannotOpen";
     switch (connectResult) {
         case app::ConnectNoAnswer:

@@ -13,6 +13,7 @@
 #include "app/string_table.h"
 #include "cli/cli_env.h"
 #include "cli/command_group.h"
+#include "cli/terminal_text.h"
 #include "params/content_compare.h"
 #include "sheets/config_jobs.h"
 #include "sheets/fleet_jobs.h"
@@ -253,6 +254,9 @@ int runFleet(CliEnvironment &env, const FleetRequest &request, bool program, con
     options.settingsPath = env.connect().settings.path();
     const std::vector<std::string> readers = app::findFleet(options);
     if (readers.empty()) return env.fail(ExitReader, "no LAN reader found");
+    for (const std::string &name : app::sharedNames(readers))
+        env.prompts().showMessage(app::StringTable::instance().format("cli.fleet.sharedName", name),
+                                  app::MessageIcon::Warning);
     // A signal stops every reader's programming at its next write boundary.
     std::optional<StopAtWriteBoundary> stopAtWriteBoundary;
     if (program) stopAtWriteBoundary.emplace();
@@ -281,8 +285,10 @@ int runFleet(CliEnvironment &env, const FleetRequest &request, bool program, con
         } else {
             char seconds[32];
             std::snprintf(seconds, sizeof seconds, "%.2f s", r.seconds);
-            std::cout << r.address << "  " << (r.model.empty() ? "-" : r.model) << "  " << r.result << "  "
-                      << seconds << (r.error.empty() ? "" : "  " + r.error) << '\n';
+            // Addresses may carry a device's name, errors a device's text.
+            std::cout << visibleControls(r.address) << "  "
+                      << (r.model.empty() ? "-" : visibleControls(r.model)) << "  " << r.result << "  "
+                      << seconds << (r.error.empty() ? "" : "  " + visibleOneLine(r.error)) << '\n';
         }
     }
     if (env.options.json)
@@ -291,7 +297,7 @@ int runFleet(CliEnvironment &env, const FleetRequest &request, bool program, con
         std::cout << results.size() - failed.size() << " of " << results.size() << " readers succeeded\n";
     if (failed.empty()) return wouldChange ? ExitWouldChange : ExitOk;
     std::string names;
-    for (const auto &a : failed) names += (names.empty() ? "" : ", ") + a;
+    for (const auto &a : failed) names += (names.empty() ? "" : ", ") + visibleControls(a);
     const int stopSignal = program ? app::programmingStopSignal() : 0;
     return env.fail(stopSignal != 0 ? 128 + stopSignal : ExitReader, "failed: " + names);
 }

@@ -12,6 +12,7 @@
 #include "app/string_table.h"
 #include "cli/cli_env.h"
 #include "cli/command_group.h"
+#include "cli/terminal_text.h"
 #include "orvex/orvex.h"
 
 namespace orvex::cli {
@@ -33,7 +34,7 @@ int search(CliEnvironment &env, bool all) {
         std::cout << list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     } else {
         for (const auto &item : items)
-            std::cout << item.text
+            std::cout << visibleControls(item.text)
                       << (item.value == app::LanMakerReader ? ""
                                                             : "\t" + strings().text("cli.lan.otherDevice"))
                       << '\n';
@@ -63,7 +64,7 @@ int show(CliEnvironment &env, const std::string &address) {
         return ExitOk;
     }
     const auto line = [](const char *label, const std::string &value) {
-        std::cout << strings().text(label) << ": " << value << '\n';
+        std::cout << strings().text(label) << ": " << visibleControls(value) << '\n';
     };
     line("cli.label.ipAddress", dhcp ? strings().text("cli.lan.dhcp") : f.ipAddress);
     line("cli.label.dhcpName", f.dhcpName);
@@ -124,7 +125,7 @@ int set(CliEnvironment &env, const std::string &address, const SetOptions &set) 
                          -1, ' ', false, nlohmann::json::error_handler_t::replace)
                   << '\n';
     else
-        std::cout << dialog.address() << '\n';
+        std::cout << visibleControls(dialog.address()) << '\n';
     return ExitOk;
 }
 

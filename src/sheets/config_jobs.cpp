@@ -40,12 +40,13 @@ private:
 
 // The caller's connect context with the recorded prompts.
 struct JobContext {
-    JobContext(ConnectContext &base, ConfigJobResult &result)
-        : prompts(base.prompts, result), ctx(base.settings, prompts) {
-        ctx.devices = base.devices;
-        ctx.bluetoothDeviceDialog = base.bluetoothDeviceDialog;
-        ctx.interfaceDialog = base.interfaceDialog;
+    JobContext(ConnectContext &caller, ConfigJobResult &result)
+        : base(caller), prompts(caller.prompts, result), ctx(caller.settings, prompts) {
+        ctx.devices = caller.devices;
+        ctx.bluetoothDeviceDialog = caller.bluetoothDeviceDialog;
+        ctx.interfaceDialog = caller.interfaceDialog;
     }
+    ConnectContext &base;
     RecordingPrompts prompts;
     ConnectContext ctx;
 };
@@ -60,6 +61,8 @@ Link connect(JobContext &job, ConfigJobResult &result) {
     Link link;
     link.handle = connectReader(job.ctx, link.baud, link.flags, true);
     result.connectResult = job.ctx.lastResult;
+    // The caller names the port in its failure text.
+    job.base.lastAttempt = job.ctx.lastAttempt;
     if (link.handle == 0) result.status = JobStatus::NoConnection;
     return link;
 }

@@ -1,13 +1,24 @@
 #include "sheets/fleet_jobs.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <system_error>
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
 #include <thread>
 
+#include "app/connect_failure.h"
 #include "app/lan_functions.h"
 #include "app/reader_identity.h"
 #include "app/settings_store.h"
@@ -56,6 +67,18 @@ private:
     std::unique_ptr<SettingsStore> store_;
 };
 
+// "[name]" of "[name]..." (the name may hold "]" itself: the last one ends it); empty for an address.
+std::string namePart(const std::string &entry) {
+    if (entry.empty() || entry.front() != '[') return {};
+    const std::size_t end = entry.rfind(']');
+    return end == std::string::npos ? std::string() : entry.substr(0, end + 1);
+}
+
+bool nameOnly(const std::string &entry) {
+    const std::string name = namePart(entry);
+    return !name.empty() && name.size() == entry.size();
+}
+
 bool sameAddress(std::string a, std::string b) {
     auto norm = [](std::string s) {
         for (char &c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -86,13 +109,18 @@ std::vector<FleetReaderResult> eachReader(const std::vector<std::string> &reader
         FleetReaderResult &r = results[i];
         r.address = readers[i];
         UnattendedPrompts prompts(options.answerQuestions);
-        JobSettings settings(options.settingsPath, readers[i]);
+        JobSettings settings(options.settingsPath, fleetJobAddress(readers[i]));
         ConnectContext ctx(settings.store(), prompts);
         // The search has just found the reader: no list to look it up in.
         ctx.devices = {};
         ctx.devices.lanCheck = [](const std::string &) { return true; };
         job(ctx, settings, r);
         r.model = r.job.model;
+        if (r.result == "no_connection") {
+            // Which address and TCP port did not answer, and how.
+            const std::string why = portKindFailureText(ctx, r.job.connectResult);
+            if (!why.empty()) r.error = why;
+        }
         if (r.error.empty() && !r.succeeded())
             r.error = !r.job.error.empty()     ? r.job.error
                       : r.job.messages.empty() ? r.result
@@ -122,15 +150,73 @@ std::string resultOf(const ConfigJobResult &job) {
 }  // namespace
 
 std::vector<std::string> findFleet(const FleetOptions &options) {
-    const std::vector<std::string> found =
+    const std::vector<std::string> makers =
         options.search ? options.search() : systemLanFunctions().searchMaker();
-    if (options.only.empty()) return found;
+    auto searchAll = options.searchAll;
+    if (!searchAll && !options.search) searchAll = systemLanFunctions().searchAll;
+
+    // The maker's search lists a reader found by its name alone ("[name]"),
+    // however many answer to it; the search of every device keeps their
+    // addresses. A name that search missed stays as it is.
+    std::set<std::string> found;
+    std::optional<std::vector<std::string>> everyDevice;
+    for (const std::string &entry : makers) {
+        if (!nameOnly(entry) || !searchAll) {
+            found.insert(entry);
+            continue;
+        }
+        if (!everyDevice) everyDevice = searchAll();
+        bool addressed = false;
+        for (const std::string &device : *everyDevice)
+            if (device.size() > entry.size() && namePart(device) == entry) {
+                found.insert(device);
+                addressed = true;
+            }
+        if (!addressed) found.insert(entry);
+    }
+
     std::vector<std::string> kept;
     for (const std::string &address : found)
-        if (std::any_of(options.only.begin(), options.only.end(),
-                        [&](const std::string &wanted) { return sameAddress(address, wanted); }))
+        if (options.only.empty() ||
+            std::any_of(options.only.begin(), options.only.end(), [&](const std::string &wanted) {
+                return sameAddress(address, wanted) || sameAddress(fleetJobAddress(address), wanted) ||
+                       sameAddress(namePart(address), wanted);
+            }))
             kept.push_back(address);
     return kept;
+}
+
+std::vector<std::string> sharedNames(const std::vector<std::string> &readers) {
+    std::map<std::string, int> count;
+    for (const std::string &entry : readers)
+        if (std::string name = namePart(entry); !name.empty()) ++count[name];
+    std::vector<std::string> shared;
+    for (const auto &[name, n] : count)
+        if (n > 1) shared.push_back(name);
+    return shared;
+}
+
+std::string fleetJobAddress(const std::string &entry) {
+    const std::string name = namePart(entry);
+    return name.empty() || name.size() == entry.size() ? entry : entry.substr(name.size());
+}
+
+std::vector<std::string> fleetFileStems(const std::vector<std::string> &readers) {
+    auto safe = [](unsigned char c) { return std::isalnum(c) || std::strchr("-_.[]", c) != nullptr; };
+    std::vector<std::string> stems;
+    std::set<std::string> taken;
+    for (const std::string &entry : readers) {
+        std::string stem;
+        for (unsigned char c : entry) {
+            const bool dotAllowed = c != '.' || (!stem.empty() && stem.back() != '.');
+            stem += c < 0x80 && safe(c) && dotAllowed ? static_cast<char>(c) : '_';
+        }
+        if (stem.empty()) stem = "_";
+        std::string unique = stem;
+        for (int n = 2; !taken.insert(unique).second; ++n) unique = stem + "~" + std::to_string(n);
+        stems.push_back(unique);
+    }
+    return stems;
 }
 
 std::vector<FleetReaderResult> programFleet(const std::vector<std::string> &readers, const std::string &file,
@@ -145,10 +231,45 @@ std::vector<FleetReaderResult> readFleet(const std::vector<std::string> &readers
                                          const FleetOptions &options) {
     std::error_code ignored;
     fs::create_directories(folder, ignored);
-    return eachReader(readers, options, [&](ConnectContext &ctx, JobSettings &, FleetReaderResult &r) {
-        r.job = readConfigurationJob(ctx, (fs::path(folder) / (r.address + ".mkr")).string());
-        r.result = resultOf(r.job);
-    });
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folderError = errno;
+    const std::vector<std::string> stems = fleetFileStems(readers);
+    std::map<std::string, std::string> fileOf;
+    for (std::size_t i = 0; i < readers.size(); ++i) fileOf[readers[i]] = stems[i] + ".mkr";
+
+    auto results =
+        eachReader(readers, options, [&](ConnectContext &ctx, JobSettings &, FleetReaderResult &r) {
+            const std::string &name = fileOf.at(r.address);
+            const std::string path = (fs::path(folder) / name).string();
+            // The file is made inside the folder itself; a symbolic link or
+            // anything but a regular file in its place is not written through.
+            bool created = false;
+            int failure = dir < 0 ? folderError : 0;
+            if (!failure) {
+                int fd =
+                    openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+                created = fd >= 0;
+                if (fd < 0 && errno == EEXIST)
+                    fd = openat(dir, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+                struct stat st {};
+                if (fd < 0)
+                    failure = errno;
+                else if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+                    failure = EINVAL;
+                if (fd >= 0) close(fd);
+            }
+            if (failure) {
+                r.job.file = path;
+                r.result = "failed";
+                r.error = path + ": " + std::error_code(failure, std::generic_category()).message();
+                return;
+            }
+            r.job = readConfigurationJob(ctx, path);
+            r.result = resultOf(r.job);
+            if (created && !r.job.saved) unlinkat(dir, name.c_str(), 0);
+        });
+    if (dir >= 0) close(dir);
+    return results;
 }
 
 }  // namespace orvex::app
