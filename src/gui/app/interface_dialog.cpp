@@ -121,7 +121,11 @@ void InterfaceDialog::buildWidgets() {
     connect(buttons, &QDialogButtonBox::accepted, this, &InterfaceDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &InterfaceDialog::reject);
 
+    reason_ = new QLabel(this);
+    reason_->setWordWrap(true);
+    reason_->hide();
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(reason_);
     layout->addWidget(group_, 1);
     layout->addWidget(buttons);
 
@@ -262,6 +266,11 @@ void InterfaceDialog::accept() {
     }
     model_.setEthernet(ethernet_->isChecked());
     if (model_.accept(line, *timeout, *address)) QDialog::accept();
+}
+
+void InterfaceDialog::setReason(const QString &text) {
+    reason_->setText(text);
+    reason_->setVisible(!text.isEmpty());
 }
 
 }  // namespace orvex::gui
