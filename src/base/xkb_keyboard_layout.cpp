@@ -119,6 +119,14 @@ KeyboardLayout keyboardLayoutFromKeymap(xkb_keymap *keymap) {
         keys.push_back(key);
     }
 
+    // A character typed without AltGr somewhere is typed that way, as the
+    // reader tables and the key search expect.
+    for (LayoutKey &key : keys)
+        if (key.altGr != 0 && std::any_of(keys.begin(), keys.end(), [&](const LayoutKey &other) {
+                return other.normal == key.altGr || other.shift == key.altGr;
+            }))
+            key.altGr = 0;
+
     // Virtual keys: fixed ones by place or character first, then each other
     // key its US place's, or a free punctuation one.
     VkOfScan vkOfScan = KeyboardLayout().vkOfScan();

@@ -19,6 +19,7 @@ unset QT_QPA_PLATFORM QT_SCALE_FACTOR
 store="$XDG_CONFIG_HOME/Qel Applikationen/OrvexReaderSetup.ini"
 fail() {
   echo "FAIL: $*" >&2
+  cat "$work/program.err" >&2 2>/dev/null || true
   import -window root "$build/xvfb_window_position_failure.png" 2>/dev/null || true
   exit 1
 }
@@ -30,8 +31,8 @@ stored() { sed -n "s/^$1=//p" "$store" | tr -d '\r'; }
 
 openbox --sm-disable >"$work/wm.out" 2>&1 &
 wm=$!
-wait_for xprop -root _NET_SUPPORTING_WM_CHECK -notype | grep -q 'window id' ||
-  fail "openbox did not start"
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+wait_for wm_ready || fail "openbox did not start"
 
 "$build/orvex-readersim" --version-answer 1245 --state "$work/reader.ini" >"$work/sim.out" &
 sim=$!
@@ -42,21 +43,26 @@ wait_for test -s "$work/sim.out" || fail "simulator did not start"
 # corner (as the X server has it), and closes it through the window manager.
 frame_position=""
 run_once() {
-  "$build/src/gui/OrvexReaderSetup" &
+  "$build/src/gui/OrvexReaderSetup" 2>>"$work/program.err" &
   program=$!
   wait_for xdotool search --name "Alder-4" || fail "main window did not identify the reader"
   local window
   window=$(xdotool search --name "Alder-4" | head -n1)
   sleep 0.5  # the window manager has framed and placed it
-  frame_position=$(xwininfo -frame -id "$window" |
-    awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x "," y}')
+  # The client's place less the frame's left and top extents.
+  local extents
+  extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  frame_position=$(LC_ALL=C xwininfo -id "$window" | awk -v e="$extents" '
+    BEGIN {split(e, f, " ")}
+    /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+    END {print x - f[1] "," y - f[3]}')
   xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
   wait "$program" || fail "the program ended with an error"
   program=
 }
 
 mkdir -p "$(dirname "$store")"
-printf '[Window]\r\nleft=200\r\ntop=150\r\n' >"$store"
+printf '[Window]\r\nleft=200\r\ntop=150\r\n' >>"$store"
 for run in $(seq 1 10); do
   run_once
   [ "$frame_position" = "200,150" ] || fail "start $run: frame at $frame_position, expected 200,150"

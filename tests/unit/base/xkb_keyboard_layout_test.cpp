@@ -40,7 +40,8 @@ TEST(XkbKeyboardLayout, CharactersSitWhereEachLayoutPutsThem) {
         EXPECT_EQ(key->shiftState, c.shift) << c.layout << " " << int(c.ch);
     }
     // US has no AltGr level.
-    for (const LayoutKey &k : compiled("us").keys()) EXPECT_EQ(k.altGr, 0) << int(k.scan);
+    const KeyboardLayout us = compiled("us");
+    for (const LayoutKey &k : us.keys()) EXPECT_EQ(k.altGr, 0) << int(k.scan);
 }
 
 TEST(XkbKeyboardLayout, VirtualKeysNameOneKeyAndLeadBackToItsCharacter) {
@@ -67,8 +68,8 @@ TEST(XkbKeyboardLayout, GermanKeymapTypesAsTheBuiltInTable) {
         const auto a = builtIn.charToKey(uint8_t(ch)), b = xkb.charToKey(uint8_t(ch));
         ASSERT_EQ(bool(a), bool(b)) << char(ch);
         if (!a) continue;
-        EXPECT_EQ(a->scan, b->scan) << char(ch);
-        EXPECT_EQ(a->shiftState, b->shiftState) << char(ch);
+        EXPECT_EQ(a->scan, b->scan) << "'" << char(ch) << "'";
+        EXPECT_EQ(a->shiftState, b->shiftState) << "'" << char(ch) << "'";
     }
     // "de" without a variant is the built-in table itself.
     EXPECT_EQ(keyboardLayoutFromNames({"de", ""})->vkOfScan(), builtIn.vkOfScan());
