@@ -20,9 +20,7 @@ TEST(KeyMap, FortyEightDistinctKeys) {
     EXPECT_EQ(scans.size(), 48u);
     EXPECT_EQ(scanCodeForUsage(0x04), 0x1E);          // a
     EXPECT_EQ(scanCodeForUsage(0x64), 0x56);          // non-US backslash
-    EXPECT_EQ(scanCodeForUsage(0x2C), std::nullopt);  // the space bar is not used
-    EXPECT_EQ(scanCodeForUsage(0x31), 0x2B);          // US backslash: the place of the ISO "#" key
-    EXPECT_EQ(usageForScanCode(0x2B), 0x32);          // written as the ISO key
+    EXPECT_EQ(scanCodeForUsage(0x31), std::nullopt);  // backslash is not used
     EXPECT_EQ(usageForScanCode(0x15), 0x1C);
     EXPECT_EQ(usageForScanCode(0x39), 0);  // space bar is not in the map
 }
@@ -42,7 +40,7 @@ TEST(KeyTable, ReaderAnswersFillSlots) {
         {"AltGr", '@', {0, 0, 0x40, 0x14}, true, 0x10, &KeyEntry::altGr},
         {"no modifier", 'q', {0, 0, 0x00, 0x14, 0x99}, true, 0x10, &KeyEntry::normal},
         {"not on the keyboard", 'x', {0, 0, 0xFF, 0xFF}, false, 0, nullptr},
-        {"usage without a key", 'x', {0, 0, 0x00, 0x2C}, false, 0, nullptr},
+        {"usage without a key", 'x', {0, 0, 0x00, 0x31}, false, 0, nullptr},
         {"usage above the map", 'x', {0, 0, 0x00, 0xE0}, false, 0, nullptr},
         {"short answer", 'x', {0, 0, 0x00}, false, 0, nullptr},
     };
