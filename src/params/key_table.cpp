@@ -84,15 +84,9 @@ std::vector<std::uint8_t> differingKeys(const KeyTable &a, const KeyTable &b) {
     return keys;
 }
 
-// Usages of keys that share a place with a key of kKeyMap: the US backslash
-// key sits where the ISO keyboard has its "#" key (both are evdev's backslash).
-constexpr KeyMapEntry kSamePlaceUsages[] = {{0x31, 0x2B}};
-
 std::optional<std::uint8_t> scanCodeForUsage(std::uint8_t usage) {
-    for (const std::span<const KeyMapEntry> map :
-         {std::span<const KeyMapEntry>(kKeyMap), std::span<const KeyMapEntry>(kSamePlaceUsages)})
-        for (const auto &entry : map)
-            if (entry.usage == usage) return entry.scan;
+    for (const auto &entry : kKeyMap)
+        if (entry.usage == usage) return entry.scan;
     return std::nullopt;
 }
 
