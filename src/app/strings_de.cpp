@@ -331,7 +331,7 @@ constexpr NamedText kNamed[] = {
     {"interface.reason", "Kein Leser an %s gefunden: bitte die Schnittstelle wählen."},
     {"status.searching", "Suche Leser an %s, %d Baud …"},
     {"sheet.noReaderTitle", "ohne Leser"},
-    {"sheet.noReaderStatus", "Kein Leser verbunden: die Seiten zeigen Voreinstellungen. Laden und Speichern arbeiten mit Dateien."},
+    {"sheet.noReaderStatus", "Kein Leser verbunden: die Seiten zeigen Voreinstellungen."},
     {"sheet.programNoReader", "Kein Leser erreichbar: es wurde nichts programmiert."},
     {"button.ok", "OK"},
     {"button.set", "Setzen"},
