@@ -142,6 +142,7 @@ void InterfaceDialog::buildWidgets() {
 void InterfaceDialog::retranslate() {
     setWindowTitle(uiText("interface.title"));
     group_->setTitle(uiText("interface.group"));
+    list_->setAccessibleName(group_->title());  // the list has no label of its own
     ethernet_->setText(uiText("interface.ethernet"));
     ipSearch_->setText(uiText("interface.ipSearch"));
     hidMode_->setText(uiText("interface.hidMode"));
