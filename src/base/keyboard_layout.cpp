@@ -11,7 +11,7 @@ namespace {
 // Virtual key of each set-1 make code 0x00-0x59 on a German PC keyboard.
 // Number-pad codes give the navigation keys (their meaning without Num Lock);
 // modifiers give the side-neutral codes.
-constexpr std::array<uint8_t, 0x5A> kVkOfScan = {
+constexpr VkOfScan kVkOfScan = {
     //  +0    +1    +2    +3    +4    +5    +6    +7    +8    +9    +A    +B    +C    +D    +E    +F
     0x00, 0x1B, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0x30, 0xDB, 0xDD, 0x08, 0x09,  // 0x00
     0x51, 0x57, 0x45, 0x52, 0x54, 0x5A, 0x55, 0x49, 0x4F, 0x50, 0xBA, 0xBB, 0x0D, 0x11, 0x41, 0x53,  // 0x10
@@ -98,20 +98,24 @@ constexpr LayoutKey kKeys[] = {
 
 constexpr uint8_t kAltGrState = kCtrlBit | kAltBit;
 
-const LayoutKey *keyOfVk(uint8_t vk) {
-    auto it =
-        std::find_if(std::begin(kKeys), std::end(kKeys), [vk](const LayoutKey &k) { return k.vk == vk; });
-    return it == std::end(kKeys) ? nullptr : &*it;
-}
-
 }  // namespace
 
-uint8_t KeyboardLayout::scanToVk(uint8_t scan) const { return scan < kVkOfScan.size() ? kVkOfScan[scan] : 0; }
+KeyboardLayout::KeyboardLayout() : KeyboardLayout({std::begin(kKeys), std::end(kKeys)}, kVkOfScan) {}
+
+KeyboardLayout::KeyboardLayout(std::vector<LayoutKey> keys, const VkOfScan &vkOfScan)
+    : keys_(std::move(keys)), vkOfScan_(vkOfScan) {}
+
+const LayoutKey *KeyboardLayout::keyOfVk(uint8_t vk) const {
+    auto it = std::find_if(keys_.begin(), keys_.end(), [vk](const LayoutKey &k) { return k.vk == vk; });
+    return it == keys_.end() ? nullptr : &*it;
+}
+
+uint8_t KeyboardLayout::scanToVk(uint8_t scan) const { return scan < vkOfScan_.size() ? vkOfScan_[scan] : 0; }
 
 uint8_t KeyboardLayout::vkToScan(uint8_t vk) const {
     if (vk == 0) return 0;
-    auto it = std::find(kVkOfScan.begin(), kVkOfScan.end(), vk);
-    if (it != kVkOfScan.end()) return static_cast<uint8_t>(it - kVkOfScan.begin());
+    auto it = std::find(vkOfScan_.begin(), vkOfScan_.end(), vk);
+    if (it != vkOfScan_.end()) return static_cast<uint8_t>(it - vkOfScan_.begin());
     const LayoutKey *key = keyOfVk(vk);
     return key ? key->scan : 0;
 }
@@ -125,7 +129,7 @@ uint8_t KeyboardLayout::vkToChar(uint8_t vk) const {
 
 std::optional<KeyForChar> KeyboardLayout::charToKey(uint8_t ch) const {
     if (ch == 0) return std::nullopt;
-    for (const LayoutKey &k : kKeys) {
+    for (const LayoutKey &k : keys_) {
         if (k.normal == ch) return KeyForChar{k.scan, 0};
         if (k.shift == ch) return KeyForChar{k.scan, kShiftBit};
         if (k.altGr == ch) return KeyForChar{k.scan, kAltGrState};
@@ -133,11 +137,6 @@ std::optional<KeyForChar> KeyboardLayout::charToKey(uint8_t ch) const {
     return std::nullopt;
 }
 
-std::span<const LayoutKey> KeyboardLayout::keys() const { return kKeys; }
-
-const KeyboardLayout &hostKeyboardLayout() {
-    static const KeyboardLayout layout;
-    return layout;
-}
+std::span<const LayoutKey> KeyboardLayout::keys() const { return keys_; }
 
 }  // namespace orvex::app

@@ -1,13 +1,16 @@
 // The host keyboard layout: which key (PC scan code set 1 make code) carries
 // which Windows virtual-key code and which characters. Key sequences and key
-// tables keep Windows virtual-key codes as their vocabulary, so the layout is
-// built in as a table (a German PC keyboard) instead of asked from the
-// desktop. Characters are single bytes in Windows-1252.
+// tables keep Windows virtual-key codes as their vocabulary. The layout comes
+// from the computer's keymap (xkb_keyboard_layout.h); a German PC keyboard is
+// built in as the table used when nothing names another layout. Characters are
+// single bytes in Windows-1252.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace orvex::app {
 
@@ -33,8 +36,17 @@ struct LayoutKey {
     uint8_t altGr;   // with AltGr
 };
 
+// Virtual key of each set-1 make code 0x00-0x59.
+using VkOfScan = std::array<uint8_t, 0x5A>;
+
 class KeyboardLayout {
 public:
+    // The built-in German (de-DE) PC keyboard.
+    KeyboardLayout();
+    // keys: main block first, so that a character on two keys is typed with
+    // the main-block one.
+    KeyboardLayout(std::vector<LayoutKey> keys, const VkOfScan &vkOfScan);
+
     // The virtual key of a scan code, not distinguishing left and right
     // modifiers and ignoring the extended prefix (so 0x48 is Up, 0x38 Alt);
     // 0 when the code has no key.
@@ -53,9 +65,18 @@ public:
 
     // The keys that type characters, for callers that draw or compare keys.
     std::span<const LayoutKey> keys() const;
+
+    // The virtual keys of the scan codes 0x00-0x59.
+    const VkOfScan &vkOfScan() const { return vkOfScan_; }
+
+private:
+    const LayoutKey *keyOfVk(uint8_t vk) const;
+
+    std::vector<LayoutKey> keys_;
+    VkOfScan vkOfScan_;
 };
 
-// The layout the program assumes for the host: German (de-DE) PC keyboard.
+// The computer's layout, found once per run (xkb_keyboard_layout.h).
 const KeyboardLayout &hostKeyboardLayout();
 
 }  // namespace orvex::app

@@ -1,5 +1,6 @@
 #include "cli/cli_env.h"
 
+#include "app/user_language.h"
 #include "app/bluetooth_devices.h"
 #include "app/connect_failure.h"
 #include "base/message_ids.h"
@@ -124,8 +125,7 @@ int CliEnvironment::prepare(bool applyOverrides) {
     };
 
     auto &strings = StringTable::instance();
-    const bool english =
-        options.language.empty() ? settings_->get(app::settings::Language) == 1 : options.language == "en";
+    const bool english = app::userLanguage(*settings_, options.language) == app::Language::English;
     if (english) {
         if (!strings.loadEnglish())
             std::cerr << terminalMessage(strings.text(app::msg::kLanguageMissing)) << '\n';

@@ -15,6 +15,9 @@ public:
     // Sheet start: the reader's table into table (the person may take the
     // host's layout instead). False when the reader gave no table.
     virtual bool loadFromReader(int port, KeyTable &table) = 0;
+    // Exactly the reader's table, asking nothing (backups and read-backs: a
+    // substituted table could not restore the reader). False when none came.
+    virtual bool readFromReader(int port, KeyTable &table) = 0;
     // Programming: writes table; false fails the programming.
     virtual bool writeToReader(int port, const KeyTable &table) = 0;
 };

@@ -121,9 +121,10 @@ ProgramOutcome Ps2Sheet::program() {
               write("separator", separator.getSequence().toBlock(), Orvex_WriteSeparatorBlock) &&
               write("removal", removal.getSequence().toBlock(), Orvex_WriteRemovalBlock);
     closeReader(portHandle);
-    if (ok || programmingStopSignal() == 0)
-        showText(ok ? msg::kProgrammingDone : msg::kProgrammingFailed,
-                 ok ? MessageIcon::Information : MessageIcon::Error);
+    if (ok)
+        announceDone();
+    else if (programmingStopSignal() == 0)
+        showText(msg::kProgrammingFailed, MessageIcon::Error);
     return ok ? ProgramOutcome::Done : ProgramOutcome::Failed;
 }
 

@@ -20,10 +20,15 @@ KeyTableProgress ReaderKeyTableLink::progressOrStatus() {
     };
 }
 
-bool ReaderKeyTableLink::loadFromReader(int port, KeyTable &table) {
+bool ReaderKeyTableLink::readFromReader(int port, KeyTable &table) {
     const std::optional<KeyTable> reader = readReaderKeyTable(port, progressOrStatus());
     if (!reader) return false;
     table = *reader;
+    return true;
+}
+
+bool ReaderKeyTableLink::loadFromReader(int port, KeyTable &table) {
+    if (!readFromReader(port, table)) return false;
     if (layoutQuestion) {
         layoutQuestion(table);
         return true;

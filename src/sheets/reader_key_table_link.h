@@ -23,6 +23,7 @@ public:
     std::function<void(KeyTable &table)> layoutQuestion;
 
     bool loadFromReader(int port, KeyTable &table) override;
+    bool readFromReader(int port, KeyTable &table) override;
     bool writeToReader(int port, const KeyTable &table) override;
 
 private:

@@ -12,6 +12,7 @@
 
 #include "app/settings_store.h"
 #include "app/string_table.h"
+#include "base/message_ids.h"
 #include "orvex/orvex.h"
 #include "sheets/config_files.h"
 #include "sheets/programming_stop.h"
@@ -38,6 +39,7 @@ ReaderState readReader(ConnectContext &ctx, const SheetBase &like) {
     char name[30] = {};
     if (Orvex_GetDeviceName(handle, name, sizeof name) > 0) state.model = name;
     state.sheet = like.freshSheet(ctx, handle, baud);
+    state.sheet->readAsHeld = true;
     state.sheet->readConfiguration();  // closes the link
     return state;
 }
@@ -244,7 +246,13 @@ SafeProgramResult programSafely(ConnectContext &ctx, SheetBase &sheet, const Pro
     }
     before = {};
 
+    sheet.holdDoneMessage = options.doneMessageLast;
     result.outcome = sheet.program();
+    sheet.holdDoneMessage = false;
+    const auto announceDone = [&] {
+        if (options.doneMessageLast)
+            ctx.prompts.showMessage(text(msg::kProgrammingDone), MessageIcon::Information);
+    };
     // A stop request ends the run however the sheet ended (a signal can also
     // cut short the sheet's own connect).
     if (result.outcome != ProgramOutcome::Done && programmingStopSignal() != 0)
@@ -269,7 +277,10 @@ SafeProgramResult programSafely(ConnectContext &ctx, SheetBase &sheet, const Pro
     }
     if (result.outcome != ProgramOutcome::Done) return result;
     result.verdict = "done";
-    if (!options.verify) return result;
+    if (!options.verify) {
+        announceDone();
+        return result;
+    }
 
     // The pages as programmed (programming may have settled a value, e.g.
     // the power-on mode it was asked to put back).
@@ -281,7 +292,10 @@ SafeProgramResult programSafely(ConnectContext &ctx, SheetBase &sheet, const Pro
     if (after.sheet)
         for (const std::string &part : differingParts(meant, after.sheet->image(), true))
             if (readBack(part, result.unreadBack)) result.notHeld.push_back(part);
-    if (result.notHeld.empty() && result.unreadBack.empty()) return result;
+    if (result.notHeld.empty() && result.unreadBack.empty()) {
+        announceDone();
+        return result;
+    }
     result.outcome = ProgramOutcome::Failed;
     result.verdict = result.notHeld.empty() ? "readback_failed" : "mismatch";
     const StringTable &strings = StringTable::instance();

@@ -20,6 +20,9 @@ struct ProgramSafeguards {
     // A backup that fails: ask whether to program without one (desktop
     // program); otherwise the run stops (command line).
     bool askWithoutBackup = false;
+    // The success message comes after the read-back, as the run's last word
+    // (desktop program: closing it must not be followed by more reading).
+    bool doneMessageLast = false;
     std::string backupFolder;  // empty: defaultBackupFolder()
     std::size_t backupsKept = 50;
 };

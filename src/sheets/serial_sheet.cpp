@@ -147,7 +147,9 @@ void SerialSheet::readConfiguration() {
     readSequence("removal", removal, Orvex_ReadRemovalBlock);
     readSequence("separator", separator, Orvex_ReadSeparatorBlock);
 
-    if (hid() && hidLink_ && !hidLink_->loadFromReader(portHandle, keyTable)) {
+    if (hid() && hidLink_ &&
+        !(readAsHeld ? hidLink_->readFromReader(portHandle, keyTable)
+                     : hidLink_->loadFromReader(portHandle, keyTable))) {
         readFailed("keyTable");
         showText(msg::kNoConnection);
     }
@@ -223,7 +225,7 @@ ProgramOutcome SerialSheet::program() {
         std::vector<std::uint8_t> target(params.remoteIp.begin(), params.remoteIp.end());
         writes_.push_back({"tcpClientTarget", target, r == 0});
     }
-    showText(msg::kProgrammingDone, MessageIcon::Information);
+    announceDone();
     return ProgramOutcome::Done;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/settings_store.h"
 #include "app/string_table.h"
+#include "base/message_ids.h"
 #include "sheets/programming_stop.h"
 
 #include <algorithm>
@@ -33,6 +34,11 @@ void SheetBase::retranslateTitle() {
 }
 
 void SheetBase::showText(int id, MessageIcon icon) { ctx_.prompts.showMessage(text(id), icon); }
+
+void SheetBase::announceDone() {
+    if (onStepsDone) onStepsDone();
+    if (!holdDoneMessage) showText(msg::kProgrammingDone, MessageIcon::Information);
+}
 
 std::string fileMessageText(const FileMessage &message) {
     const std::string text = message.name.empty()

@@ -67,6 +67,12 @@ public:
     virtual std::unique_ptr<SheetBase> freshSheet(ConnectContext &ctx, int handle, int baud) const = 0;
 
     int portHandle = 0;
+    // Reads take exactly what the reader holds and ask nothing: the sheet is
+    // a backup or a read-back, not one a person edits.
+    bool readAsHeld = false;
+    // "Programmieren" keeps its success message to itself (the caller shows
+    // it once the run around it has ended).
+    bool holdDoneMessage = false;
     CapabilityFlags capabilities() const { return caps_; }
     const std::string &title() const { return title_; }
     // After a language switch: the caption in the new language, the rest of
@@ -85,6 +91,8 @@ public:
     // Called as "Programmieren" enters each of its steps, before the step's
     // first byte goes out; the desktop program shows it while it waits.
     std::function<void(const ProgramStep &)> onStep;
+    // Called once the last step of a successful "Programmieren" has ended.
+    std::function<void()> onStepsDone;
     // Everything the last Program sent.
     const std::vector<SheetWrite> &writes() const { return writes_; }
     // The blocks readConfiguration could not read ("parameters", "data",
@@ -93,6 +101,8 @@ public:
 
 protected:
     void showText(int id, MessageIcon icon = MessageIcon::Warning);
+    // The steps are done (onStepsDone); message 509, unless holdDoneMessage.
+    void announceDone();
     void refuse(const std::string &page, const ValidationFailure &failure);
     void showFileMessages(const std::vector<FileMessage> &messages);
     void readFailed(const char *what);

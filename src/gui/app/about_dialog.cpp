@@ -215,7 +215,10 @@ void AboutDialog::refreshUpdateLines() {
         case update::UpdateState::Unusable:
             showLine(readerUpdate_, known + uiText(kTextNoFile), kUpdateRed, false);
             break;
-        case update::UpdateState::NoEntry:  // a reader type the file does not know
+        case update::UpdateState::NoEntry:
+            // The file knows no firmware of this reader: nothing to claim.
+            showLine(readerUpdate_, known.trimmed(), kUpdateGrey, false);
+            break;
         case update::UpdateState::Current:
             showLine(readerUpdate_, known + uiText(kTextUpToDate), kUpdateGrey, false);
             break;

@@ -121,7 +121,11 @@ void InterfaceDialog::buildWidgets() {
     connect(buttons, &QDialogButtonBox::accepted, this, &InterfaceDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &InterfaceDialog::reject);
 
+    reason_ = new QLabel(this);
+    reason_->setWordWrap(true);
+    reason_->hide();
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(reason_);
     layout->addWidget(group_, 1);
     layout->addWidget(buttons);
 
@@ -138,6 +142,7 @@ void InterfaceDialog::buildWidgets() {
 void InterfaceDialog::retranslate() {
     setWindowTitle(uiText("interface.title"));
     group_->setTitle(uiText("interface.group"));
+    list_->setAccessibleName(group_->title());  // the list has no label of its own
     ethernet_->setText(uiText("interface.ethernet"));
     ipSearch_->setText(uiText("interface.ipSearch"));
     hidMode_->setText(uiText("interface.hidMode"));
@@ -262,6 +267,11 @@ void InterfaceDialog::accept() {
     }
     model_.setEthernet(ethernet_->isChecked());
     if (model_.accept(line, *timeout, *address)) QDialog::accept();
+}
+
+void InterfaceDialog::setReason(const QString &text) {
+    reason_->setText(text);
+    reason_->setVisible(!text.isEmpty());
 }
 
 }  // namespace orvex::gui

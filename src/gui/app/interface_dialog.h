@@ -44,6 +44,9 @@ public:
     static constexpr int OwnRefreshRequest = app::kOwnRefreshRequest;
 
     void accept() override;
+    // Why the dialog opened (no reader at the stored port); shown above the list.
+    void setReason(const QString &text);
+    QLabel *reasonLabel() const { return reason_; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -78,6 +81,7 @@ private:
     QComboBox *baud_ = nullptr, *parity_ = nullptr, *stopBits_ = nullptr;
     QLineEdit *timeout_ = nullptr, *address_ = nullptr;
     QPushButton *ok_ = nullptr, *cancel_ = nullptr;
+    QLabel *reason_ = nullptr;
 };
 
 }  // namespace orvex::gui

@@ -12,17 +12,21 @@
 #include "app/program_files.h"
 #include "app/settings_store.h"
 #include "app/string_table.h"
+#include "app/user_language.h"
 #include "gui/app/about_dialog.h"
 #include "gui/app/bluetooth_config_dialog.h"
 #include "gui/app/bluetooth_connect_dialog.h"
+#include "gui/app/caption_room.h"
 #include "gui/app/artwork.h"
 #include "gui/app/cursor_suspend.h"
 #include "gui/app/interface_dialog.h"
 #include "gui/app/lan_config_dialog.h"
 #include "gui/app/lock_indicators.h"
 #include "gui/app/picture_view.h"
+#include "gui/app/qt_translations.h"
 #include "gui/app/ui_text.h"
 #include "gui/app/window_lan_functions.h"
+#include "gui/app/window_placement.h"
 #include "gui/params/power_on_dialog.h"
 #include "gui/params/read_content_dialog.h"
 #include "gui/params/transmit_power_dialog.h"
@@ -70,6 +74,7 @@ constexpr int kToolBar[] = {CmdConfigure, CmdReadContent, 0, CmdInterface, 0, Cm
 
 MainWindow::MainWindow(ConnectContext &ctx, QtPrompts &prompts) : ctx_(ctx), prompts_(prompts) {
     prompts_.setMainWindow(this);
+    fitDialogsToCaptions();
     resize(kInitialSize);
     createActions();
     createMenus();
@@ -80,7 +85,7 @@ MainWindow::MainWindow(ConnectContext &ctx, QtPrompts &prompts) : ctx_(ctx), pro
     setCentralWidget(view_);
 
     const SettingsStore &settings = ctx_.settings;
-    move(settings.get(settings::WindowLeft), settings.get(settings::WindowTop));
+    placeFrame(this, QPoint(settings.get(settings::WindowLeft), settings.get(settings::WindowTop)));
 
     ctx_.setTitle = [this](const std::string &title) { setWindowTitle(QString::fromStdString(title)); };
     ctx_.interfaceDialog = [this] { return runInterfaceDialog(); };
@@ -91,7 +96,11 @@ MainWindow::MainWindow(ConnectContext &ctx, QtPrompts &prompts) : ctx_(ctx), pro
     };
 
     retranslate();
-    if (isEnglishSetting(settings.get(settings::Language))) switchToEnglish();
+    useQtTranslations(true);
+    const bool firstStart = !storedLanguage(settings);
+    if (userLanguage(settings) == Language::English) switchToEnglish();
+    // The first start keeps the language it took from the session.
+    if (firstStart) ctx_.settings.set(settings::Language, language_);
     setWindowTitle(uiText(kProgramTitle));
     updateCommandStates();
 }
@@ -216,6 +225,7 @@ void MainWindow::switchToEnglish() {
         return;
     }
     language_ = 1;
+    useQtTranslations(false);
     broadcastLanguageChange();
     updateCommandStates();
 }
@@ -224,6 +234,7 @@ void MainWindow::switchToGerman() {
     if (language_ == 0) return;
     StringTable::instance().useGerman();
     language_ = 0;
+    useQtTranslations(true);
     broadcastLanguageChange();
     updateCommandStates();
 }
@@ -237,9 +248,7 @@ void MainWindow::updateCommandStates() {
 void MainWindow::closeEvent(QCloseEvent *event) {
     SettingsStore &settings = ctx_.settings;
     settings.set(settings::Language, language_);
-    const QPoint topLeft = windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)
-                               ? normalGeometry().topLeft()
-                               : pos();
+    const QPoint topLeft = normalFramePosition(this);
     settings.set(settings::WindowLeft, topLeft.x());
     settings.set(settings::WindowTop, topLeft.y());
     switchToGerman();
@@ -301,13 +310,33 @@ void MainWindow::runCommand(int command) {
 bool MainWindow::runInterfaceDialog() {
     CursorSuspend arrow(this);
     InterfaceDialog dialog(this, ctx_.settings, ctx_.devices, prompts_);
+    // Only the first dialog after the stored port failed explains itself;
+    // later rounds follow the connect routine's own message.
+    if (ctx_.lastResult <= 0) dialog.setReason(interfaceReason_);
+    interfaceReason_.clear();
+    statusBar()->clearMessage();
     return dialog.exec() == QDialog::Accepted;
+}
+
+void MainWindow::announceStoredPortSearch() {
+    const std::string port = ctx_.settings.portNameOrDefault();
+    interfaceReason_ = QString::fromStdString(StringTable::instance().format("interface.reason", port));
+    statusBar()->showMessage(QString::fromStdString(
+        StringTable::instance().format("status.searching", port, ctx_.settings.get(settings::PortBaudrate))));
+    statusBar()->repaint();
+}
+
+void MainWindow::endStoredPortSearch() {
+    interfaceReason_.clear();
+    statusBar()->clearMessage();
 }
 
 void MainWindow::reportMissingWindow() { statusBar()->showMessage(uiText("status.windowNotAvailable")); }
 
 void MainWindow::identifyAtStartup() {
+    announceStoredPortSearch();
     runStartupIdentification(ctx_, frame_);
+    endStoredPortSearch();
     updateCommandStates();
     if (updates_ && ctx_.settings.get(settings::VersionUpdate) != 0)
         programUpdateListener_ = updates_->program().start([this] { postCommand(CmdProgramUpdateFound); });
@@ -348,13 +377,17 @@ void MainWindow::deviceUpdateFound() {
 void MainWindow::configure() {
     // The sheet opens also without a reader (it then connects by itself, or
     // edits files); it fits the reader identified last.
+    announceStoredPortSearch();
     int handle = connectWithStoredSettings(ctx_, frame_);
+    endStoredPortSearch();
     runConfigurationSheet(this, ctx_, configurationSheetFor(frame_.flags), handle, frame_.baud, frame_.flags);
     closeReader(handle);
 }
 
 void MainWindow::readContent() {
+    announceStoredPortSearch();
     const int handle = connectWithStoredSettings(ctx_, frame_);
+    endStoredPortSearch();
     ReadContentDialog dialog(this, ctx_, handle, frame_.baud, frame_.flags);
     dialog.exec();
     dialog.closeReader();

@@ -65,6 +65,10 @@ private:
     void retranslate();
     void broadcastLanguageChange();
     bool runInterfaceDialog();
+    // The stored port is about to be tried: the status line says where, and
+    // an interface dialog that follows says why it opened.
+    void announceStoredPortSearch();
+    void endStoredPortSearch();
     void reportMissingWindow();
 
     void configure();
@@ -97,6 +101,7 @@ private:
     int programUpdateListener_ = 0;
     int deviceUpdateListener_ = 0;
     bool aboutOpen_ = false;
+    QString interfaceReason_;
 };
 
 }  // namespace orvex::gui

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 
 #include "gui/app/cursor_suspend.h"
@@ -78,6 +79,12 @@ std::optional<std::string> QtPrompts::chooseOpenFile(const std::string &title, c
     return file.toStdString();
 }
 
+QString defaultSuffixOf(const QString &filter) {
+    static const QRegularExpression kFirstPattern(QStringLiteral(R"(\*\.(\w+))"));
+    const QRegularExpressionMatch match = kFirstPattern.match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
 std::optional<std::string> QtPrompts::chooseSaveFile(const std::string &title, const std::string &filter,
                                                      const std::string &folder,
                                                      const std::string &suggestedName) {
@@ -86,8 +93,13 @@ std::optional<std::string> QtPrompts::chooseSaveFile(const std::string &title, c
         start = start.isEmpty() ? QString::fromStdString(suggestedName)
                                 : start + QLatin1Char('/') + QString::fromStdString(suggestedName);
     CursorSuspend usable(mainWindow_);
-    const QString file = QFileDialog::getSaveFileName(messageParent(), QString::fromStdString(title), start,
-                                                      QString::fromStdString(filter));
+    QFileDialog dialog(messageParent(), QString::fromStdString(title), start, QString::fromStdString(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name without extension gets the kind's own, before the dialog asks
+    // about overwriting, so "Laden" finds the file under its filter.
+    dialog.setDefaultSuffix(defaultSuffixOf(QString::fromStdString(filter)));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QString file = dialog.selectedFiles().constFirst();
     if (file.isEmpty()) return std::nullopt;
     return file.toStdString();
 }

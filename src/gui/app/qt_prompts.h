@@ -45,4 +45,7 @@ private:
 
 QMessageBox::Icon toQtIcon(app::MessageIcon icon);
 
+// The extension of a file-chooser filter's first pattern ("Lumo (*.mkr)" -> "mkr").
+QString defaultSuffixOf(const QString &filter);
+
 }  // namespace orvex::gui

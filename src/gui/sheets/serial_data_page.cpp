@@ -230,6 +230,10 @@ SerialDataPage::SerialDataPage(const std::string &id, app::DataPageSerial &model
     keys->addWidget(highDataRate_, 6, 0, 1, 2);
     keys->addWidget(twoSubcarrier_, 6, 2, 1, 2);
 
+    // Groups and rows come and go with the family and selection: they keep
+    // their room meanwhile, so the sheet and its buttons stay where they are.
+    for (QWidget *w : findChildren<QWidget *>()) retainSizeWhenHidden(w);
+
     functionTest_ = new QPushButton(this);
     readContent_ = new QPushButton(this);
     binding_.add("functionTest", functionTest_);

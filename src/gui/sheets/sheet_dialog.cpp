@@ -8,6 +8,9 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/string_table.h"
 
 #include "gui/app/ui_text.h"
 #include "gui/sheets/sheet_page.h"
@@ -51,6 +54,10 @@ void SheetDialog::attachSheet() {
         refusal_ = Refusal{pageId, failure.field, failure.selectPosition};
     };
     sheet_.onStep = [this](const app::ProgramStep &step) { showStep(step); };
+    sheet_.onStepsDone = [this] {
+        stepProgress_->setValue(stepProgress_->maximum());
+        stepProgress_->repaint();
+    };
 }
 
 void SheetDialog::layoutStepRow() {
@@ -146,19 +153,42 @@ void SheetDialog::readConfiguration() {
     readDone_ = true;
     if (SheetPage *p = currentPage()) p->activated();
     runExclusive([this] { readModel(); });
+    const auto &failed = sheet_.failedReads();
+    withoutReader_ = std::find(failed.begin(), failed.end(), "connection") != failed.end();
+    showReaderState();
     if (SheetPage *p = currentPage()) p->activated();
+}
+
+void SheetDialog::showReaderState() {
+    setWindowTitle(fromUtf8(sheet_.title()) +
+                   (withoutReader_ ? QStringLiteral(" (") + uiText("sheet.noReaderTitle") + QLatin1Char(')')
+                                   : QString()));
+    if (!stepProgress_->isVisible())
+        stepLabel_->setText(withoutReader_ ? uiText("sheet.noReaderStatus") : QString());
 }
 
 app::ProgramOutcome SheetDialog::program() {
     app::ProgramOutcome outcome = app::ProgramOutcome::Stopped;
     runExclusive([&] { outcome = programModel(); });
     clearStep();
+    // The connect routine explains only the failures it knows (no answer,
+    // unsupported model); a port that cannot be opened went by silently.
+    static constexpr int kExplainedByConnect[] = {app::ConnectNoAnswer, app::ConnectUnsupported,
+                                                  app::ConnectProgrammer};
+    if (outcome == app::ProgramOutcome::NoConnection &&
+        std::find(std::begin(kExplainedByConnect), std::end(kExplainedByConnect), ctx_.lastResult) ==
+            std::end(kExplainedByConnect))
+        ctx_.prompts.showMessage(app::StringTable::instance().text("sheet.programNoReader"),
+                                 app::MessageIcon::Warning);
+    if (outcome == app::ProgramOutcome::Done) withoutReader_ = false;
+    showReaderState();
     return outcome;
 }
 
 app::ProgramOutcome SheetDialog::programModel() {
     app::ProgramSafeguards safeguards;
     safeguards.askWithoutBackup = true;
+    safeguards.doneMessageLast = true;
     return app::programSafely(ctx_, sheet_, safeguards).outcome;
 }
 
@@ -179,7 +209,7 @@ void SheetDialog::refreshPages() {
     const auto titles = pageTitles();
     for (const auto &[id, title] : titles)
         if (SheetPage *p = page(id)) tabs_->setTabText(tabs_->indexOf(p), fromUtf8(title));
-    setWindowTitle(fromUtf8(sheet_.title()));
+    showReaderState();
 }
 
 void SheetDialog::retranslate() {

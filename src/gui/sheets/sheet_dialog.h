@@ -49,6 +49,9 @@ public:
     void setReadOnShow(bool on) { readOnShow_ = on; }
     // An operation is running: the buttons do nothing meanwhile.
     bool busy() const { return busy_; }
+    // No reader could be reached when the sheet opened: its values are the
+    // defaults (title and step row say so) until a run reaches one.
+    bool withoutReader() const { return withoutReader_; }
 
     // Model -> every page, tab titles and window title.
     void refreshPages();
@@ -80,6 +83,7 @@ private:
     void layoutStepRow();
     void showStep(const app::ProgramStep &step);
     void clearStep();
+    void showReaderState();
 
     app::SheetBase &sheet_;
     QTabWidget *tabs_ = nullptr;
@@ -90,6 +94,7 @@ private:
     bool busy_ = false;
     bool readDone_ = false;
     bool readOnShow_ = true;
+    bool withoutReader_ = false;
     // The control a page refused, focused once the operation has ended.
     struct Refusal {
         std::string page, field;

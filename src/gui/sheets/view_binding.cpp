@@ -10,6 +10,12 @@ namespace orvex::gui {
 
 QString fromUtf8(const std::string &text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
+void retainSizeWhenHidden(QWidget *control) {
+    QSizePolicy policy = control->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    control->setSizePolicy(policy);
+}
+
 QWidget *ViewBinding::control(const std::string &name) const {
     const auto it = controls_.find(name);
     return it == controls_.end() ? nullptr : it->second;

@@ -37,6 +37,9 @@ private:
 void setEditText(QLineEdit *edit, const std::string &text);
 QString fromUtf8(const std::string &text);
 
+// A control that the view state hides keeps its room in the layout.
+void retainSizeWhenHidden(QWidget *control);
+
 // Activates the control a refusal names: focus, and the offending character
 // (1-based position) or the whole text selected in an edit.
 void focusRefusedControl(QWidget *control, int selectPosition);

@@ -51,12 +51,16 @@ private slots:
             };
         };
         using Outcome = update::FetchResult::Outcome;
+        const auto says = [](int id) { return " " + app::StringTable::instance().text(id); };
         const struct {
             Outcome outcome;
             std::string body;
-            int text;
-        } cases[] = {
-            {Outcome::Failed, "", 602}, {Outcome::HttpError, "", 603}, {Outcome::Ok, "<html></html>", 603}};
+            std::string after;  // what follows "Alder-4 V1.07"
+        } cases[] = {{Outcome::Failed, "", says(602)},
+                     {Outcome::HttpError, "", says(603)},
+                     {Outcome::Ok, "<html></html>", says(603)},
+                     // A file without this reader claims nothing about its firmware.
+                     {Outcome::Ok, "[Alias]\r\n999=Other\r\n", ""}};
         for (const auto &c : cases) {
             update::UpdateChecks checks(
                 std::make_unique<update::UpdateSource>(
@@ -64,8 +68,7 @@ private slots:
                     answer(Outcome::Ok, "[OrvexReaderSetup]\nVersion=0.1\nBuild=2000-01-01\n")),
                 std::make_unique<update::UpdateSource>("http://127.0.0.1:1/d", answer(c.outcome, c.body)));
             gui::AboutDialog about(nullptr, ctx, &checks);
-            const QString expected = QStringLiteral("Alder-4 V1.07 ") +
-                                     QString::fromStdString(app::StringTable::instance().text(c.text));
+            const QString expected = QStringLiteral("Alder-4 V1.07") + QString::fromStdString(c.after);
             QTRY_COMPARE(about.readerUpdateLine()->text(), expected);
             QVERIFY(!about.readerUpdateLine()->clickable());
             about.reject();

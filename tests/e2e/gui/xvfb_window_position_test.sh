@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The main window's place under a real window manager (openbox on the X
+# server xvfb-run provides): ten starts in a row leave it where the user left
+# it, and a stored place off every screen comes back onto the screen.
+#   xvfb_window_position_test.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+cleanup() {
+  [ -n "${program:-}" ] && kill "$program" 2>/dev/null || true
+  [ -n "${sim:-}" ] && kill "$sim" 2>/dev/null || true
+  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export XDG_CONFIG_HOME="$work/config"
+export XDG_STATE_HOME="$work/state"
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR
+store="$XDG_CONFIG_HOME/Qel Applikationen/OrvexReaderSetup.ini"
+fail() {
+  echo "FAIL: $*" >&2
+  cat "$work/program.err" >&2 2>/dev/null || true
+  import -window root "$build/xvfb_window_position_failure.png" 2>/dev/null || true
+  exit 1
+}
+wait_for() {
+  for _ in $(seq 1 200); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  return 1
+}
+stored() { sed -n "s/^$1=//p" "$store" | tr -d '\r'; }
+
+openbox --sm-disable >"$work/wm.out" 2>&1 &
+wm=$!
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+wait_for wm_ready || fail "openbox did not start"
+
+"$build/orvex-readersim" --version-answer 1245 --state "$work/reader.ini" >"$work/sim.out" &
+sim=$!
+wait_for test -s "$work/sim.out" || fail "simulator did not start"
+"$build/orvexctl" use --port "$(head -n1 "$work/sim.out")" >/dev/null
+
+# One start: waits for the identified window, notes its frame's top-left
+# corner (as the X server has it), and closes it through the window manager.
+frame_position=""
+run_once() {
+  "$build/src/gui/OrvexReaderSetup" 2>>"$work/program.err" &
+  program=$!
+  wait_for xdotool search --name "Alder-4" || fail "main window did not identify the reader"
+  local window
+  window=$(xdotool search --name "Alder-4" | head -n1)
+  sleep 0.5  # the window manager has framed and placed it
+  # The client's place less the frame's left and top extents.
+  local extents
+  extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  frame_position=$(LC_ALL=C xwininfo -id "$window" | awk -v e="$extents" '
+    BEGIN {split(e, f, " ")}
+    /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+    END {print x - f[1] "," y - f[3]}')
+  xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+  wait "$program" || fail "the program ended with an error"
+  program=
+}
+
+mkdir -p "$(dirname "$store")"
+printf '[Window]\r\nleft=200\r\ntop=150\r\n' >>"$store"
+for run in $(seq 1 10); do
+  run_once
+  [ "$frame_position" = "200,150" ] || fail "start $run: frame at $frame_position, expected 200,150"
+  [ "$(stored left),$(stored top)" = "200,150" ] ||
+    fail "start $run stored $(stored left),$(stored top), expected 200,150"
+done
+echo "ten starts: frame stays at 200,150"
+
+# Off every screen (the X server's screen is 1280x1024): back onto it.
+sed -i 's/^left=.*/left=5000\r/; s/^top=.*/top=-3000\r/' "$store"
+run_once
+x=${frame_position%,*} y=${frame_position#*,}
+[ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ "$x" -lt 1280 ] && [ "$y" -lt 1000 ] ||
+  fail "a place off the screen stayed off it: $frame_position"
+echo "off-screen place moved to $frame_position"
