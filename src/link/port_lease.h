@@ -19,7 +19,7 @@ public:
         if (!port_) return;
         turn_ = port_->takeTurn();
         if (port_->closed()) {
-            turn_.unlock();
+            turn_ = {};
             port_.reset();
         }
     }
