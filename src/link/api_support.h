@@ -12,7 +12,8 @@
 
 namespace orvex::api {
 
-inline std::shared_ptr<Port> portOf(int handle) { return SdkApp::instance().find(handle); }
+// The port for the length of one call (empty for an invalid handle).
+inline PortLease portOf(int handle) { return SdkApp::instance().find(handle); }
 
 inline std::span<const std::uint8_t> bytes(const unsigned char *data, int length) {
     if (!data || length <= 0) return {};

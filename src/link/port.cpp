@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "link/device_claim.h"
 #include "link/wait_hook.h"
 
 namespace orvex {
@@ -17,8 +18,13 @@ Port::~Port() { close(); }
 
 void Port::attach(std::unique_ptr<Transport> transport) { transport_ = std::move(transport); }
 
+void Port::holdClaim(std::unique_ptr<DeviceClaim> claim) { claim_ = std::move(claim); }
+
 void Port::close() {
+    std::lock_guard turn(turn_);
+    closed_ = true;
     if (transport_) transport_->close();
+    claim_.reset();
 }
 
 void Port::receiveBytes(const std::uint8_t *data, std::size_t length) {

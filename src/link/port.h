@@ -17,6 +17,8 @@
 
 namespace orvex {
 
+class DeviceClaim;
+
 class Port final : public ByteSink {
 public:
     static constexpr int kDefaultTimeoutMs = 500;
@@ -27,14 +29,27 @@ public:
     Port &operator=(const Port &) = delete;
 
     void attach(std::unique_ptr<Transport> transport);
+    // Kept until the transport is closed.
+    void holdClaim(std::unique_ptr<DeviceClaim> claim);
     Transport *transport() const { return transport_.get(); }
     bool alive() const { return transport_ && transport_->alive(); }
+
+    // Calls on one port take turns: whoever uses the transport holds the
+    // turn. close() waits for the call in flight; calls that get their turn
+    // afterwards find the port closed.
+    std::unique_lock<std::mutex> takeTurn() { return std::unique_lock(turn_); }
+    std::unique_lock<std::mutex> tryTurn() { return std::unique_lock(turn_, std::try_to_lock); }
+    bool closed() const { return closed_; }  // with the turn held
     void close();
 
     const std::string &name() const { return name_; }
 
     FrameVariant variant() const { return variant_; }
-    void setVariant(FrameVariant v) { variant_ = v; }
+    // The transport's thread reads the variant to judge incoming frames.
+    void setVariant(FrameVariant v) {
+        std::lock_guard lock(mutex_);
+        variant_ = v;
+    }
     std::uint8_t busAddress() const { return static_cast<std::uint8_t>(busAddress_); }
     int timeoutMs() const { return timeoutMs_; }
     void setTimeoutMs(int ms) { timeoutMs_ = ms; }
@@ -71,6 +86,9 @@ private:
 
     const std::string name_;
     const int busAddress_;
+    std::mutex turn_;
+    bool closed_ = false;
+    std::unique_ptr<DeviceClaim> claim_;
     std::unique_ptr<Transport> transport_;
 
     FrameVariant variant_ = FrameVariant::StxBcc;

@@ -5,6 +5,7 @@
 
 #include "lan/lan_link.h"
 #include "link/commands.h"
+#include "link/device_claim.h"
 #include "link/trace.h"
 #include "orvex/orvex.h"
 #include "transport/dongle_transport.h"
@@ -25,14 +26,20 @@ constexpr std::uint32_t kDongleType = 0x125;
 
 constexpr FrameVariant kSearchOrder[] = {FrameVariant::AddrCrc16, FrameVariant::CompactA,
                                          FrameVariant::CompactB};
-}  // namespace
 
-int IdSet::take() {
-    int id = base_;
-    while (used_.count(id)) ++id;
-    used_.insert(id);
-    return id;
+// Which opens wait for each other: those of one tty or one LAN reader; every
+// other kind shares one turn (their libraries do no locking of their own).
+std::string openTurn(const PortName &name, const std::string &device) {
+    switch (name.portClass) {
+        case PortClass::Lan:
+            return "lan " + name.name;
+        case PortClass::SystemSerial:
+            return device;
+        default:
+            return {};
+    }
 }
+}  // namespace
 
 SdkApp &SdkApp::instance() {
     static const bool diagnosticsRouted = (routeTransportDiagnostics(), true);
@@ -47,82 +54,105 @@ SdkApp::~SdkApp() {
         std::lock_guard lock(listMutex_);
         all.swap(ports_);
     }
-    for (auto &e : all) release(e);
+    for (auto &e : all) e.port->close();
 }
 
-void SdkApp::add(Entry entry) {
-    std::lock_guard lock(listMutex_);
-    ports_.push_back(std::move(entry));
-}
-
-void SdkApp::release(Entry &entry) {
-    entry.port->close();
-    std::lock_guard lock(listMutex_);
-    entry.ids->give(entry.handle);
-}
-
-void SdkApp::remove(int handle) {
-    std::vector<Entry> gone;
-    {
-        std::lock_guard lock(listMutex_);
-        auto it =
-            std::find_if(ports_.begin(), ports_.end(), [&](const Entry &e) { return e.handle == handle; });
-        if (it == ports_.end()) return;
-        gone.push_back(std::move(*it));
-        ports_.erase(it);
+HandleRange &SdkApp::rangeFor(PortClass portClass) {
+    switch (portClass) {
+        case PortClass::Lan:
+            return lanIds_;
+        case PortClass::Hid:
+            return hidIds_;
+        case PortClass::Dongle:
+        case PortClass::RejectedDongle:
+            return dongleIds_;
+        case PortClass::SystemSerial:
+        case PortClass::Ftdi:
+            break;
     }
-    release(gone.front());
+    return serialIds_;
 }
 
-std::shared_ptr<Port> SdkApp::find(int handle) {
+void SdkApp::sweep(std::vector<Entry> &dead) {
+    for (auto it = ports_.begin(); it != ports_.end();) {
+        bool gone;
+        {
+            const auto turn = it->port->tryTurn();
+            gone = turn && !it->port->alive();
+        }
+        if (!gone) {
+            ++it;
+            continue;
+        }
+        it->ids->give(it->handle);
+        dead.push_back(std::move(*it));
+        it = ports_.erase(it);
+    }
+}
+
+PortLease SdkApp::find(int handle) {
+    // Dropped outside the list lock: the last holder of a dead port closes it.
     std::vector<Entry> dead;
     std::shared_ptr<Port> found;
     {
         std::lock_guard lock(listMutex_);
-        for (auto it = ports_.begin(); it != ports_.end();) {
-            if (!it->port->alive()) {
-                dead.push_back(std::move(*it));
-                it = ports_.erase(it);
-                continue;
-            }
-            if (it->handle == handle) {
-                found = it->port;
-                break;
-            }
-            ++it;
-        }
+        sweep(dead);
+        auto it =
+            std::find_if(ports_.begin(), ports_.end(), [&](const Entry &e) { return e.handle == handle; });
+        if (it != ports_.end()) found = it->port;
     }
-    for (auto &e : dead) release(e);
-    return found;
+    dead.clear();
+    return PortLease(std::move(found));
 }
 
 bool SdkApp::closePort(int handle) {
     trace("Orvex_ClosePort(%d)\r\n", handle);
-    if (!find(handle)) return false;
-    remove(handle);
+    std::vector<Entry> dead;
+    std::optional<Entry> entry;
+    {
+        std::lock_guard lock(listMutex_);
+        sweep(dead);
+        auto it =
+            std::find_if(ports_.begin(), ports_.end(), [&](const Entry &e) { return e.handle == handle; });
+        if (it != ports_.end()) {
+            entry = std::move(*it);
+            ports_.erase(it);
+        }
+    }
+    dead.clear();
+    if (!entry) return false;
+    // Waits for a call in flight on another thread; later ones find the port closed.
+    entry->port->close();
+    std::lock_guard lock(listMutex_);
+    entry->ids->give(entry->handle);
     return true;
 }
 
-std::shared_ptr<Port> SdkApp::createPort(const PortName &name, int baud, int &result, IdSet *&ids) {
-    auto port = std::make_shared<Port>(name.name, name.busAddress);
+std::shared_ptr<Port> SdkApp::createPort(const PortName &name, const std::string &device, int baud,
+                                         int &result) {
     result = ORVEX_OPEN_FAILED;
+    if (name.portClass == PortClass::RejectedDongle) return nullptr;
+    std::unique_ptr<DeviceClaim> claim = DeviceClaim::take(device);
+    if (!claim) {
+        openError = EBUSY;  // another port of this program has the device
+        return nullptr;
+    }
+    auto port = std::make_shared<Port>(name.name, name.busAddress);
+    port->holdClaim(std::move(claim));
     switch (name.portClass) {
         case PortClass::Lan:
             port->attach(lan::openDataLink(name.name, *port));
-            ids = &lanIds_;
             break;
         case PortClass::Hid: {
             bool refused = false;
             port->attach(openHidTransport(name.name, *port, refused));
             if (refused) result = ORVEX_OPEN_HID_REFUSED;
-            ids = &hidIds_;
             break;
         }
         case PortClass::RejectedDongle:
-            return nullptr;
+            break;
         case PortClass::Dongle:
             port->attach(openDongleTransport(name.name, *port));
-            ids = &dongleIds_;
             break;
         case PortClass::SystemSerial:
         case PortClass::Ftdi: {
@@ -135,7 +165,6 @@ std::shared_ptr<Port> SdkApp::createPort(const PortName &name, int baud, int &re
             const int openErrno = errno;
             trace(port->transport() ? "done\n" : "Error\n");
             errno = openErrno;
-            ids = &serialIds_;
             break;
         }
     }
@@ -146,26 +175,34 @@ std::shared_ptr<Port> SdkApp::createPort(const PortName &name, int baud, int &re
     return port;
 }
 
-int SdkApp::openOnce(const PortName &name, int baud, int timeoutMs, bool firstAttempt) {
+int SdkApp::openOnce(const PortName &name, const std::string &device, int baud, int timeoutMs,
+                     bool firstAttempt, int &handle) {
     if (timeoutMs < 0) return ORVEX_OPEN_NEGATIVE_TIMEOUT;
     int result = ORVEX_OPEN_FAILED;
-    IdSet *ids = nullptr;
-    std::shared_ptr<Port> port = createPort(name, baud, result, ids);
+    std::shared_ptr<Port> port = createPort(name, device, baud, result);
     if (!port) return result;
     port->setTimeoutMs(timeoutMs);
 
-    int handle;
-    {
-        std::lock_guard lock(listMutex_);
-        handle = ids->take();
-    }
     trace("Add Object... ");
-    add({handle, ids, port});
+    if (!handle) {
+        std::lock_guard lock(listMutex_);
+        handle = rangeFor(name.portClass).take();
+    }
+    if (!handle) {
+        trace("no free handle\n");
+        return ORVEX_OPEN_FAILED;
+    }
     trace("done\n");
+    // Callers reach the port once it is complete, not while it is identified.
+    const auto publish = [&] {
+        std::lock_guard lock(listMutex_);
+        ports_.push_back({handle, &rangeFor(name.portClass), port});
+        return handle;
+    };
 
     if (name.portClass == PortClass::Dongle) {
         port->setIdentity(kDongleType, 0);
-        return handle;
+        return publish();
     }
 
     port->setTimeoutMs(std::min(timeoutMs, kIdentifyTimeoutCapMs));
@@ -173,7 +210,7 @@ int SdkApp::openOnce(const PortName &name, int baud, int timeoutMs, bool firstAt
     std::vector<std::uint8_t> version;
     bool read = readVersion(*port, version);
     if (!read && firstAttempt) {
-        remove(handle);
+        port->close();
         trace("repeat\n");
         return 0;  // the caller tries once more with a fresh port
     }
@@ -186,20 +223,19 @@ int SdkApp::openOnce(const PortName &name, int baud, int timeoutMs, bool firstAt
 
     const auto identity = read ? parseVersionAnswer(version) : std::nullopt;
     if (!identity) {
-        port->setIdentity(0, 0);
-        remove(handle);
+        port->close();
         return ORVEX_OPEN_NO_VERSION;
     }
     port->setIdentity(identity->typeCode, identity->subVersion);
     port->setTimeoutMs(timeoutMs);
-    return handle;
+    return publish();
 }
 
-std::shared_ptr<std::mutex> SdkApp::openLockFor(const std::string &name) {
+std::shared_ptr<std::mutex> SdkApp::openLockFor(const std::string &turn) {
     std::lock_guard lock(listMutex_);
-    std::shared_ptr<std::mutex> &turn = openLocks_[name];
-    if (!turn) turn = std::make_shared<std::mutex>();
-    return turn;
+    std::shared_ptr<std::mutex> &mutex = openLocks_[turn];
+    if (!mutex) mutex = std::make_shared<std::mutex>();
+    return mutex;
 }
 
 int SdkApp::openPort(const char *name, int baud, int timeoutMs) {
@@ -207,15 +243,20 @@ int SdkApp::openPort(const char *name, int baud, int timeoutMs) {
     if (!name) return ORVEX_OPEN_FAILED;
     if (!keepsBaudArgument(name)) baud = kLinkBaud;
     const PortName parsed = parsePortName(name);
+    const std::string device = deviceKey(parsed);
 
     int result;
+    int handle = 0;
     {
-        const std::shared_ptr<std::mutex> turn =
-            openLockFor(parsed.portClass == PortClass::Lan ? parsed.name : std::string());
+        const std::shared_ptr<std::mutex> turn = openLockFor(openTurn(parsed, device));
         std::lock_guard lock(*turn);
         openError = 0;
-        result = openOnce(parsed, baud, timeoutMs, true);
-        if (result == 0) result = openOnce(parsed, baud, timeoutMs, false);
+        result = openOnce(parsed, device, baud, timeoutMs, true, handle);
+        if (result == 0) result = openOnce(parsed, device, baud, timeoutMs, false, handle);
+    }
+    if (result < 0 && handle) {
+        std::lock_guard lock(listMutex_);
+        rangeFor(parsed.portClass).give(handle);
     }
     trace(" = %d\r\n", result);
     // A caller tells a busy port (EBUSY) from a missing one by errno.

@@ -3,28 +3,18 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "link/handle_range.h"
 #include "link/port.h"
+#include "link/port_lease.h"
 #include "link/port_name.h"
 
 namespace orvex {
-
-// Handles of one transport family: the smallest free integer from a base.
-class IdSet {
-public:
-    explicit IdSet(int base) : base_(base) {}
-    int take();
-    void give(int id) { used_.erase(id); }
-
-private:
-    int base_;
-    std::set<int> used_;
-};
 
 class SdkApp {
 public:
@@ -34,9 +24,10 @@ public:
     int openPort(const char *name, int baud, int timeoutMs);
     bool closePort(int handle);
 
-    // The open port with that handle. Ports whose transport went away are
-    // dropped on the way (their handles become invalid).
-    std::shared_ptr<Port> find(int handle);
+    // The open port with that handle, held for one call. Ports whose
+    // transport went away are dropped on the way (their handles become
+    // invalid).
+    PortLease find(int handle);
 
     static constexpr int kIdentifyTimeoutCapMs = 300;
 
@@ -45,27 +36,32 @@ private:
 
     struct Entry {
         int handle;
-        IdSet *ids;
+        HandleRange *ids;
         std::shared_ptr<Port> port;
     };
 
-    int openOnce(const PortName &name, int baud, int timeoutMs, bool firstAttempt);
-    std::shared_ptr<Port> createPort(const PortName &name, int baud, int &result, IdSet *&ids);
-    void add(Entry entry);
-    void remove(int handle);
-    void release(Entry &entry);
-    // Opens take turns, except that LAN readers, each with its own TCP link,
-    // open side by side (a fleet of them is worked on at once); "" is the
-    // turn of every other port.
-    std::shared_ptr<std::mutex> openLockFor(const std::string &name);
+    // One attempt. `handle` is taken once the transport opened and kept for
+    // the second attempt; the port joins the list only when it is identified.
+    int openOnce(const PortName &name, const std::string &device, int baud, int timeoutMs, bool firstAttempt,
+                 int &handle);
+    std::shared_ptr<Port> createPort(const PortName &name, const std::string &device, int baud, int &result);
+    HandleRange &rangeFor(PortClass portClass);
+    // Under listMutex_: moves the ports whose transport went away to `dead`,
+    // giving their numbers back. A port busy with a call is judged on a
+    // later visit: its transport belongs to that call now.
+    void sweep(std::vector<Entry> &dead);
+    // Opens of one tty or LAN reader take turns; different ones open side by
+    // side (a fleet of readers is worked on at once).
+    std::shared_ptr<std::mutex> openLockFor(const std::string &turn);
 
-    std::mutex listMutex_;
+    std::mutex listMutex_;  // the list, the handle ranges and the open turns
     std::map<std::string, std::shared_ptr<std::mutex>> openLocks_;
     std::vector<Entry> ports_;
-    IdSet serialIds_{1};
-    IdSet hidIds_{10001};
-    IdSet lanIds_{20001};
-    IdSet dongleIds_{30001};
+    // The ranges the header documents.
+    HandleRange serialIds_{1, 10000};
+    HandleRange hidIds_{10001, 20000};
+    HandleRange lanIds_{20001, 30000};
+    HandleRange dongleIds_{30001, 40000};
 };
 
 }  // namespace orvex

@@ -128,7 +128,7 @@ TEST(OpenSequence, BaudArgumentSetsRateAndFraming) {
     EXPECT_EQ(line.stopBits, StopBits::One);
 }
 
-TEST(OpenSequence, HandlesAreSmallestFreeAndInvalidAfterClose) {
+TEST(OpenSequence, HandlesAreInvalidAfterCloseAndNotReused) {
     sim::PtyReader a(readerOptions(0)), b(readerOptions(0));
     const int first = Orvex_OpenPort(a.slavePath().c_str(), 19200, 500);
     const int second = Orvex_OpenPort(b.slavePath().c_str(), 19200, 500);
@@ -142,7 +142,7 @@ TEST(OpenSequence, HandlesAreSmallestFreeAndInvalidAfterClose) {
     EXPECT_EQ(Orvex_GetDeviceName(first, name, sizeof name), 10);
     EXPECT_STREQ(name, "Orvex-#000");
     const int again = Orvex_OpenPort(a.slavePath().c_str(), 19200, 500);
-    EXPECT_EQ(again, first);
+    EXPECT_EQ(again, second + 1);
     Orvex_ClosePort(again);
     Orvex_ClosePort(second);
 }
