@@ -8,25 +8,17 @@
 #include <sstream>
 
 #include "common/lan_lab.h"
-#include "common/orvexctl_runner.h"
+#include "common/lab_orvexctl.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using orvex::test::CtlRun;
+using orvex::test::labCtl;
+using orvex::test::labDir;
+using orvex::test::fileText;
 
-fs::path labDir() { return std::getenv("ORVEX_LAB_DIR"); }
-
-CtlRun ctl(const std::vector<std::string> &args) {
-    return orvex::test::runOrvexctl(labDir() / "config", args);
-}
-
-std::string slurp(const fs::path &file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+CtlRun ctl(const std::vector<std::string> &args) { return labCtl(args); }
 
 // address -> result of a --json fleet run
 std::map<std::string, std::string> resultsOf(const CtlRun &run) {
@@ -46,7 +38,7 @@ TEST(FleetCli, ReadEveryReaderThenProgramOnlyTheChosenOnes) {
     EXPECT_EQ(resultsOf(r), (Results{{"192.168.1.30-10001", "done"},
                                      {"192.168.1.31-10001", "done"},
                                      {"192.168.1.40-10001", "done"}}));
-    const std::string original = slurp(saved / "192.168.1.31-10001.mkr");
+    const std::string original = fileText(saved / "192.168.1.31-10001.mkr");
     ASSERT_NE(original.find("ZeichenAnzahl=10\r\n"), std::string::npos) << original;
 
     // A changed configuration goes to two readers only; the third keeps its
@@ -65,9 +57,9 @@ TEST(FleetCli, ReadEveryReaderThenProgramOnlyTheChosenOnes) {
 
     const fs::path after = labDir() / "after";
     ASSERT_EQ(ctl({"read-config", "--each-lan", after.string()}).code, 0);
-    EXPECT_EQ(slurp(after / "192.168.1.31-10001.mkr"), changed);
-    EXPECT_EQ(slurp(after / "192.168.1.40-10001.mkr"), slurp(saved / "192.168.1.40-10001.mkr"));
-    EXPECT_EQ(slurp(after / "192.168.1.30-10001.mkr"), slurp(saved / "192.168.1.30-10001.mkr"));
+    EXPECT_EQ(fileText(after / "192.168.1.31-10001.mkr"), changed);
+    EXPECT_EQ(fileText(after / "192.168.1.40-10001.mkr"), fileText(saved / "192.168.1.40-10001.mkr"));
+    EXPECT_EQ(fileText(after / "192.168.1.30-10001.mkr"), fileText(saved / "192.168.1.30-10001.mkr"));
 
     // Again: what holds the file already is not written; --check writes
     // nothing and exits 3 while any reader would change.
@@ -81,7 +73,7 @@ TEST(FleetCli, ReadEveryReaderThenProgramOnlyTheChosenOnes) {
     EXPECT_EQ(r.code, 3) << r.out << r.err;
     EXPECT_EQ(resultsOf(r),
               (Results{{"192.168.1.30-10001", "would_change"}, {"192.168.1.31-10001", "unchanged"}}));
-    EXPECT_EQ(slurp(after / "192.168.1.30-10001.mkr"), slurp(saved / "192.168.1.30-10001.mkr"));
+    EXPECT_EQ(fileText(after / "192.168.1.30-10001.mkr"), fileText(saved / "192.168.1.30-10001.mkr"));
     r = ctl(with(alders, "--no-verify"));
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(resultsOf(r), (Results{{"192.168.1.30-10001", "done"}, {"192.168.1.31-10001", "unchanged"}}));

@@ -10,18 +10,18 @@
 #include <set>
 
 #include "common/lan_lab.h"
-#include "common/orvexctl_runner.h"
+#include "common/lab_orvexctl.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using orvex::test::CtlRun;
-
-fs::path labDir() { return std::getenv("ORVEX_LAB_DIR"); }
+using orvex::test::labCtl;
+using orvex::test::labDir;
 
 CtlRun ctl(std::vector<std::string> args) {
     args.insert(args.begin(), {"--lang", "en"});
-    return orvex::test::runOrvexctl(labDir() / "config", args);
+    return labCtl(args);
 }
 
 // A C0 control other than a line end, DEL, a C1 control (U+0080-U+009F) or

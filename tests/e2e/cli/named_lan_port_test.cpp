@@ -10,32 +10,26 @@
 #include <sstream>
 
 #include "common/lan_lab.h"
-#include "common/orvexctl_runner.h"
+#include "common/lab_orvexctl.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using orvex::test::CtlRun;
-
-fs::path labDir() { return std::getenv("ORVEX_LAB_DIR"); }
+using orvex::test::labCtl;
+using orvex::test::labDir;
+using orvex::test::fileText;
 
 CtlRun ctl(std::vector<std::string> args) {
     args.insert(args.begin(), {"--lang", "en"});
-    return orvex::test::runOrvexctl(labDir() / "config", args);
-}
-
-std::string slurp(const fs::path &file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return labCtl(args);
 }
 
 TEST(NamedLanPort, AnAbsentReaderFailsAndThePresentOneStaysUntouched) {
     ORVEX_LAN_LAB("--reader", "192.168.1.30/24");
     const fs::path present = labDir() / "present.mkr";
     ASSERT_EQ(ctl({"--port", "LAN: 192.168.1.30", "read-config", present.string()}).code, 0);
-    std::string changed = slurp(present);
+    std::string changed = fileText(present);
     ASSERT_NE(changed.find("ZeichenAnzahl=10\r\n"), std::string::npos) << changed;
     changed.replace(changed.find("ZeichenAnzahl=10"), 16, "ZeichenAnzahl=12");
     const fs::path file = labDir() / "changed.mkr";
@@ -71,7 +65,7 @@ TEST(NamedLanPort, AnAbsentReaderFailsAndThePresentOneStaysUntouched) {
 
     const fs::path after = labDir() / "after.mkr";
     ASSERT_EQ(ctl({"--port", "LAN: 192.168.1.30", "read-config", after.string()}).code, 0);
-    EXPECT_EQ(slurp(after), slurp(present));
+    EXPECT_EQ(fileText(after), fileText(present));
 }
 
 }  // namespace

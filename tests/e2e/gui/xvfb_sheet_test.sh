@@ -6,27 +6,7 @@
 # Enter, and "Programmieren" writes them into the reader.
 #   xvfb_sheet_test.sh BUILD_DIR
 set -euo pipefail
-build=$(cd "$1" && pwd)
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${program:-}" ] && kill "$program" 2>/dev/null || true
-  [ -n "${sim:-}" ] && kill "$sim" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export XDG_CONFIG_HOME="$work/config"
-export XDG_STATE_HOME="$work/state"
-unset QT_QPA_PLATFORM
-fail() {
-  echo "FAIL: $*" >&2
-  import -window root "$build/xvfb_sheet_test_failure.png" 2>/dev/null || true
-  exit 1
-}
-# Waits up to 20 s for a command to succeed.
-wait_for() {
-  for _ in $(seq 1 200); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
+. "$(dirname "$0")/xvfb_common.sh" "$1" xvfb_sheet_test
 
 "$build/orvex-readersim" --version-answer 1221 --state "$work/reader.ini" >"$work/sim.out" &
 sim=$!

@@ -4,29 +4,8 @@
 # it, and a stored place off every screen comes back onto the screen.
 #   xvfb_window_position_test.sh BUILD_DIR
 set -euo pipefail
-build=$(cd "$1" && pwd)
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${program:-}" ] && kill "$program" 2>/dev/null || true
-  [ -n "${sim:-}" ] && kill "$sim" 2>/dev/null || true
-  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export XDG_CONFIG_HOME="$work/config"
-export XDG_STATE_HOME="$work/state"
-unset QT_QPA_PLATFORM QT_SCALE_FACTOR
+. "$(dirname "$0")/xvfb_common.sh" "$1" xvfb_window_position
 store="$XDG_CONFIG_HOME/Qel Applikationen/OrvexReaderSetup.ini"
-fail() {
-  echo "FAIL: $*" >&2
-  cat "$work/program.err" >&2 2>/dev/null || true
-  import -window root "$build/xvfb_window_position_failure.png" 2>/dev/null || true
-  exit 1
-}
-wait_for() {
-  for _ in $(seq 1 200); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
 stored() { sed -n "s/^$1=//p" "$store" | tr -d '\r'; }
 
 openbox --sm-disable >"$work/wm.out" 2>&1 &
