@@ -24,6 +24,10 @@ export ANSIBLE_NOCOLOR=1 ANSIBLE_RETRY_FILES_ENABLED=0 ANSIBLE_CONFIG=$work/ansi
 export ANSIBLE_COLLECTIONS_SCAN_SYS_PATH=0 ANSIBLE_GATHERING=explicit
 export PATH=$build:$PATH   # the modules find orvexctl in PATH
 : >"$work/ansible.cfg"   # no configuration of the machine or the user
+# The plays compare German texts; the language is stored as a user's choice
+# (a German locale would have to be installed for Ansible to start).
+mkdir -p "$XDG_CONFIG_HOME/Qel Applikationen"
+printf '[Settings]\r\nSprache=0\r\n' >"$XDG_CONFIG_HOME/Qel Applikationen/OrvexReaderSetup.ini"
 play() {
   ansible-playbook -i localhost, -c local -e ansible_python_interpreter=/usr/bin/python3 \
     -e work="$work" "$@"
