@@ -1,5 +1,8 @@
 // .mkr loader: any file text loads, and the sequences read come back the same
-// after saving them and loading again. The first byte picks the reader kind.
+// after saving them and loading again. The first byte picks the reader kind
+// the file is read for. Sequences and data sets are saved alike for every
+// kind, so the round trip leaves out the USB keyboard readers' part: their
+// 384-key table, rewritten whole on every save, has a target of its own.
 #include "sheets/config_files.h"
 
 #include <cstdint>
@@ -18,12 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     MkrConfiguration config;
     readMkr(file, flags, config);
 
+    const CapabilityFlags saveFlags = flags & ~CapabilityFlags{CAP_HID};
     IniFile saved;
-    writeMkr(saved, config, flags);
+    writeMkr(saved, config, saveFlags);
     IniFile reloaded;
     reloaded.parseText(saved.serialize());
     MkrConfiguration back;
-    if (!readMkr(reloaded, flags, back).empty()) std::abort();
+    if (!readMkr(reloaded, saveFlags, back).empty()) std::abort();
     if (!(back.prefix == config.prefix && back.suffix == config.suffix && back.removal == config.removal &&
           back.separator == config.separator))
         std::abort();
