@@ -18,6 +18,9 @@ sim=$!
 wait_for test -s "$work/sim.out" || fail "simulator did not start"
 "$build/orvexctl" use --port "$(head -n1 "$work/sim.out")" >/dev/null
 
+framed() { xprop -id "$1" _NET_FRAME_EXTENTS | grep -q ' = '; }
+ended() { ! kill -0 "$program" 2>/dev/null; }
+
 # One start: waits for the identified window, notes its frame's top-left
 # corner (as the X server has it), and closes it through the window manager.
 frame_position=""
@@ -27,7 +30,8 @@ run_once() {
   wait_for xdotool search --name "Alder-4" || fail "main window did not identify the reader"
   local window
   window=$(xdotool search --name "Alder-4" | head -n1)
-  sleep 0.5  # the window manager has framed and placed it
+  # The window manager has framed it once it states the frame's extents.
+  wait_for framed "$window" || fail "start $run: the window manager did not frame the window"
   # The client's place less the frame's left and top extents.
   local extents
   extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
@@ -35,7 +39,13 @@ run_once() {
     BEGIN {split(e, f, " ")}
     /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
     END {print x - f[1] "," y - f[3]}')
-  xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+  # Closed through the window manager, as a user closes it; a key that came
+  # before the window had the focus is sent again. No step waits unbounded.
+  for _ in 1 2 3; do
+    timeout 10 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 || true
+    wait_for ended && break
+  done
+  ended || fail "start $run: the program did not end on alt+F4"
   wait "$program" || fail "the program ended with an error"
   program=
 }
@@ -52,6 +62,7 @@ echo "ten starts: frame stays at 200,150"
 
 # Off every screen (the X server's screen is 1280x1024): back onto it.
 sed -i 's/^left=.*/left=5000\r/; s/^top=.*/top=-3000\r/' "$store"
+run=off-screen
 run_once
 x=${frame_position%,*} y=${frame_position#*,}
 [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ "$x" -lt 1280 ] && [ "$y" -lt 1000 ] ||
