@@ -22,14 +22,17 @@ bool sameText(const std::string &a, const std::string &b) {
 // A reader on DHCP is listed by the filtered search as "[name]" and by the
 // unfiltered one as "[name]a.b.c.d-port": the bracket part is the key.
 std::string keyOf(const std::string &entry) {
-    if (!entry.empty() && entry.front() == '[') {
-        auto close = entry.rfind(']');  // the name may hold "]" itself
-        if (close != std::string::npos) return entry.substr(0, close + 1);
-    }
-    return entry;
+    std::string name = lanEntryName(entry);
+    return name.empty() ? entry : name;
 }
 
 }  // namespace
+
+std::string lanEntryName(const std::string &entry) {
+    if (entry.empty() || entry.front() != '[') return {};
+    const std::size_t close = entry.rfind(']');
+    return close == std::string::npos ? std::string() : entry.substr(0, close + 1);
+}
 
 std::vector<LanListItem> mergeLanSearch(const std::vector<std::string> &makerReaders,
                                         const std::vector<std::string> &allDevices) {

@@ -20,6 +20,10 @@ struct LanListItem {
     bool operator==(const LanListItem &) const = default;
 };
 
+// The "[name]" a search entry starts with, up to its last "]" (names are
+// device data and may hold "]" themselves); empty for an entry of an address.
+std::string lanEntryName(const std::string &entry);
+
 // The maker's readers (value 1), then every entry of the unfiltered search:
 // one whose key (the entry, or its "[name]" prefix) is already listed
 // (case-insensitively) replaces that item's text and marks it a maker's

@@ -20,6 +20,7 @@
 
 #include "app/connect_failure.h"
 #include "app/lan_functions.h"
+#include "app/lan_search_list.h"
 #include "app/reader_identity.h"
 #include "app/settings_store.h"
 
@@ -67,15 +68,8 @@ private:
     std::unique_ptr<SettingsStore> store_;
 };
 
-// "[name]" of "[name]..." (the name may hold "]" itself: the last one ends it); empty for an address.
-std::string namePart(const std::string &entry) {
-    if (entry.empty() || entry.front() != '[') return {};
-    const std::size_t end = entry.rfind(']');
-    return end == std::string::npos ? std::string() : entry.substr(0, end + 1);
-}
-
 bool nameOnly(const std::string &entry) {
-    const std::string name = namePart(entry);
+    const std::string name = lanEntryName(entry);
     return !name.empty() && name.size() == entry.size();
 }
 
@@ -168,7 +162,7 @@ std::vector<std::string> findFleet(const FleetOptions &options) {
         if (!everyDevice) everyDevice = searchAll();
         bool addressed = false;
         for (const std::string &device : *everyDevice)
-            if (device.size() > entry.size() && namePart(device) == entry) {
+            if (device.size() > entry.size() && lanEntryName(device) == entry) {
                 found.insert(device);
                 addressed = true;
             }
@@ -180,7 +174,7 @@ std::vector<std::string> findFleet(const FleetOptions &options) {
         if (options.only.empty() ||
             std::any_of(options.only.begin(), options.only.end(), [&](const std::string &wanted) {
                 return sameAddress(address, wanted) || sameAddress(fleetJobAddress(address), wanted) ||
-                       sameAddress(namePart(address), wanted);
+                       sameAddress(lanEntryName(address), wanted);
             }))
             kept.push_back(address);
     return kept;
@@ -189,7 +183,7 @@ std::vector<std::string> findFleet(const FleetOptions &options) {
 std::vector<std::string> sharedNames(const std::vector<std::string> &readers) {
     std::map<std::string, int> count;
     for (const std::string &entry : readers)
-        if (std::string name = namePart(entry); !name.empty()) ++count[name];
+        if (std::string name = lanEntryName(entry); !name.empty()) ++count[name];
     std::vector<std::string> shared;
     for (const auto &[name, n] : count)
         if (n > 1) shared.push_back(name);
@@ -197,7 +191,7 @@ std::vector<std::string> sharedNames(const std::vector<std::string> &readers) {
 }
 
 std::string fleetJobAddress(const std::string &entry) {
-    const std::string name = namePart(entry);
+    const std::string name = lanEntryName(entry);
     return name.empty() || name.size() == entry.size() ? entry : entry.substr(name.size());
 }
 
