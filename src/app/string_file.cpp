@@ -1,5 +1,6 @@
 #include "app/string_file.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace orvex::app {
@@ -12,7 +13,10 @@ std::string unescape(std::string_view value) {
     out.reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (value[i] != '\\' || i + 1 == value.size()) {
-            out += value[i];
+            // The text up to the next escape in one piece.
+            const std::size_t end = std::min(value.find('\\', i + 1), value.size());
+            out.append(value, i, end - i);
+            i = end - 1;
             continue;
         }
         switch (value[++i]) {

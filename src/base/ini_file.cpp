@@ -287,8 +287,11 @@ bool IniFile::sameName(std::string_view a, std::string_view b) const {
 }
 
 int IniFile::findSection(std::string_view name) const {
+    // Every lookup of a value passes here: names of another length are
+    // passed over before any character is compared.
     for (size_t i = 0; i < sections_.size(); ++i)
-        if (sameName(sections_[i].name, name)) return static_cast<int>(i);
+        if (sections_[i].name.size() == name.size() && sameName(sections_[i].name, name))
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -328,16 +331,20 @@ bool IniFile::hasKey(std::string_view section, std::string_view key) const {
     return s >= 0 && findKey(sections_[s], key) >= 0;
 }
 
-std::string IniFile::getString(std::string_view section, std::string_view key, std::string_view def) const {
+std::string_view IniFile::valueOf(std::string_view section, std::string_view key, std::string_view def) const {
     int s = findSection(section);
-    if (s < 0) return std::string(def);
+    if (s < 0) return def;
     int k = findKey(sections_[s], key);
-    if (k < 0) return std::string(def);
+    if (k < 0) return def;
     return sections_[s].values[k];
 }
 
+std::string IniFile::getString(std::string_view section, std::string_view key, std::string_view def) const {
+    return std::string(valueOf(section, key, def));
+}
+
 int IniFile::getInt(std::string_view section, std::string_view key, int def) const {
-    std::string text = getString(section, key, {});
+    const std::string_view text = valueOf(section, key, {});
     return text.empty() ? def : parseDecimal(text);
 }
 

@@ -246,7 +246,10 @@ std::string formatText(std::string_view f, std::initializer_list<FormatArg> args
     out.reserve(f.size() + 16);
     for (std::size_t i = 0; i < f.size();) {
         if (f[i] != '%') {
-            out += f[i++];
+            // The text up to the next conversion in one piece.
+            const std::size_t end = std::min(f.find('%', i), f.size());
+            out.append(f, i, end - i);
+            i = end;
             continue;
         }
         if (i + 1 < f.size() && f[i + 1] == '%') {

@@ -20,10 +20,8 @@ constexpr size_t kProfileValueLength = 19;
 
 std::string indexed(const char *stem, int i) { return stem + std::to_string(i); }
 
-std::string profileValue(const IniFile &file, std::string_view section, const std::string &key) {
-    std::string value = file.getString(section, key, "0");
-    if (value.size() > kProfileValueLength) value.resize(kProfileValueLength);
-    return value;
+std::string_view profileValue(const IniFile &file, std::string_view section, const std::string &key) {
+    return file.valueOf(section, key, "0").substr(0, kProfileValueLength);
 }
 
 // "e0 56" is the extended key with set-1 code 56; "56" the plain one.
@@ -32,7 +30,8 @@ struct ScanText {
     bool extended;
     bool inRange;  // a set-1 code fits a byte
 };
-ScanText parseScanText(std::string text) {
+ScanText parseScanText(std::string_view written) {
+    std::string text(written);
     size_t e0 = text.find("e0");
     bool extended = e0 != std::string::npos;
     if (extended) text.erase(e0, 2);
@@ -63,7 +62,7 @@ std::optional<FileMessage> readAsciiSection(const IniFile &file, std::string_vie
     CharSequence read;
     for (int i = 0; i < n; ++i) {
         const std::string key = indexed("Ascii", i);
-        const int value = parseDecimal(file.getString(section, key, "0"));
+        const int value = parseDecimal(file.valueOf(section, key, "0"));
         // A code outside a byte would be cut to another character (999 to E7,
         // -1 to the block's FF terminator inside the sequence).
         if (value < 0 || value > 255)

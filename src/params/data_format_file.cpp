@@ -90,9 +90,8 @@ DataFormatRecord readDataSetFromFile(const IniFile &file, int set) {
 
 std::optional<FileMessage> checkFileRange(const IniFile &file, const char *section, const std::string &key,
                                           int min, int max) {
-    if (!file.hasKey(section, key)) return std::nullopt;
-    const std::string text = file.getString(section, key, "");
-    if (text.empty()) return std::nullopt;  // read as the default
+    const std::string_view text = file.valueOf(section, key);
+    if (text.empty()) return std::nullopt;  // missing or empty: read as the default
     const int value = parseDecimal(text);
     if (value >= min && value <= max) return std::nullopt;
     return FileMessage{file_messages::kOutOfRange,

@@ -29,10 +29,10 @@ char requestCharFromFile(const std::string &text) {
 // Decimal value of the first nine characters, as the wedge keys are read:
 // leading blanks and a sign allowed, digits up to the first other character.
 std::uint8_t wedgeByte(const IniFile &file, const char *key, const char *fallback) {
-    std::string text = file.getString(kData, key, fallback).substr(0, kWedgeTextLimit);
+    const std::string_view text = file.valueOf(kData, key, fallback).substr(0, kWedgeTextLimit);
     const std::size_t start = text.find_first_not_of(" \t");
-    if (start == std::string::npos) return 0;
-    std::string_view digits(text.data() + start, text.size() - start);
+    if (start == std::string_view::npos) return 0;
+    std::string_view digits = text.substr(start);
     if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
     long value = 0;
     std::from_chars(digits.data(), digits.data() + digits.size(), value);

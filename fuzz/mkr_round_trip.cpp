@@ -1,0 +1,36 @@
+// .mkr round trip: the sequences read from any file text come back the same
+// after saving them and loading again. Each run parses twice and writes once;
+// the loader alone is the faster mkr_file target. The first byte picks the
+// reader kind the file is read for. Sequences and data sets are saved alike
+// for every kind, so the round trip leaves out the USB keyboard readers' part:
+// their 384-key table, rewritten whole on every save, has a target of its own.
+#include "sheets/config_files.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+using namespace orvex::app;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    if (size == 0) return 0;
+    constexpr CapabilityFlags kinds[] = {0, CAP_TWO_DATA_BLOCKS, CAP_HID, CAP_HID | CAP_TWO_DATA_BLOCKS};
+    const CapabilityFlags flags = kinds[data[0] % 4];
+    IniFile file;
+    file.parseText(std::string_view(reinterpret_cast<const char *>(data + 1), size - 1));
+
+    MkrConfiguration config;
+    readMkr(file, flags, config);
+
+    const CapabilityFlags saveFlags = flags & ~CapabilityFlags{CAP_HID};
+    IniFile saved;
+    writeMkr(saved, config, saveFlags);
+    IniFile reloaded;
+    reloaded.parseText(saved.serialize());
+    MkrConfiguration back;
+    if (!readMkr(reloaded, saveFlags, back).empty()) std::abort();
+    if (!(back.prefix == config.prefix && back.suffix == config.suffix && back.removal == config.removal &&
+          back.separator == config.separator))
+        std::abort();
+    return 0;
+}
