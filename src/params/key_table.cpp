@@ -84,9 +84,15 @@ std::vector<std::uint8_t> differingKeys(const KeyTable &a, const KeyTable &b) {
     return keys;
 }
 
+// The key left of Enter reports usage 0x32 on ISO keyboards (the map's,
+// as the German tables have it) and 0x31 on ANSI ones (the US tables);
+// hosts type the same with both, so a table may name either.
+constexpr KeyMapEntry kAnsiBackslash{0x31, 0x2B};
+
 std::optional<std::uint8_t> scanCodeForUsage(std::uint8_t usage) {
     for (const auto &entry : kKeyMap)
         if (entry.usage == usage) return entry.scan;
+    if (usage == kAnsiBackslash.usage) return kAnsiBackslash.scan;
     return std::nullopt;
 }
 

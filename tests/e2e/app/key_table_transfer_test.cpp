@@ -28,8 +28,10 @@ TEST(KeyTableTransfer, ReadsTheReadersLayout) {
     // US: 2 and @ on one key, y on the key of usage 0x1C (scan code 0x15).
     EXPECT_EQ(table->keys[0x03], (KeyEntry{'2', '@', 0}));
     EXPECT_EQ(table->keys[0x15], (KeyEntry{'y', 'Y', 0}));
-    // Backslash sits on usage 0x31, which has no key in the map: left out.
-    EXPECT_EQ(keyCodeForChar(*table, '\\'), 0);
+    // Backslash sits on the ANSI usage 0x31: the key left of Enter, whose
+    // usage the map writes as the ISO 0x32.
+    EXPECT_EQ(table->keys[0x2B], (KeyEntry{'\\', '|', 0}));
+    EXPECT_EQ(keyCodeForChar(*table, '\\'), 0x32);
 }
 
 TEST(KeyTableTransfer, WritesOnlyTheDifferencesAndChecksThemBack) {

@@ -136,11 +136,19 @@ TEST_F(KeytableSafety, SetRefusesPartialFilesAndKeepsABackupThatRestores) {
     EXPECT_EQ(run(sim, {"keytable", "compare", config.file("part.mkr")}).code, 0);
     EXPECT_NE(sim.reader().state().keyTable, sim::usKeyTable());
 
-    // The backup of the US table restores it.
+    // The backup of the US table restores it. Files name keys, not usages:
+    // the key left of Enter comes back as the ISO usage 0x32 where the US
+    // table had the ANSI 0x31, which hosts type alike.
     EXPECT_EQ(fs::path(firstBackup).extension(), ".mkr");
     CtlRun restore = run(sim, {"--json", "keytable", "set", firstBackup});
     ASSERT_EQ(restore.code, 0) << restore.err;
-    EXPECT_EQ(sim.reader().state().keyTable, sim::usKeyTable());
+    sim::KeyTable expected = sim::usKeyTable();
+    for (const char ch : {'\\', '|'}) {
+        const auto key = sim::keyOf(expected, static_cast<std::uint8_t>(ch));
+        ASSERT_TRUE(key && key->second == 0x31);
+        sim::setKey(expected, static_cast<std::uint8_t>(ch), key->first, 0x32);
+    }
+    EXPECT_EQ(sim.reader().state().keyTable, expected);
     EXPECT_EQ(backups().size(), 2u);
     EXPECT_EQ(run(sim, {"keytable", "compare", firstBackup}).code, 0);
 }

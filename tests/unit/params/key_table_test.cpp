@@ -20,7 +20,9 @@ TEST(KeyMap, FortyEightDistinctKeys) {
     EXPECT_EQ(scans.size(), 48u);
     EXPECT_EQ(scanCodeForUsage(0x04), 0x1E);          // a
     EXPECT_EQ(scanCodeForUsage(0x64), 0x56);          // non-US backslash
-    EXPECT_EQ(scanCodeForUsage(0x31), std::nullopt);  // backslash is not used
+    EXPECT_EQ(scanCodeForUsage(0x31), 0x2B);          // ANSI backslash: the ISO key 0x32's place
+    EXPECT_EQ(usageForScanCode(0x2B), 0x32);          // written as the map has it
+    EXPECT_EQ(scanCodeForUsage(0x65), std::nullopt);  // not a key of the map
     EXPECT_EQ(usageForScanCode(0x15), 0x1C);
     EXPECT_EQ(usageForScanCode(0x39), 0);  // space bar is not in the map
 }
@@ -40,7 +42,8 @@ TEST(KeyTable, ReaderAnswersFillSlots) {
         {"AltGr", '@', {0, 0, 0x40, 0x14}, true, 0x10, &KeyEntry::altGr},
         {"no modifier", 'q', {0, 0, 0x00, 0x14, 0x99}, true, 0x10, &KeyEntry::normal},
         {"not on the keyboard", 'x', {0, 0, 0xFF, 0xFF}, false, 0, nullptr},
-        {"usage without a key", 'x', {0, 0, 0x00, 0x31}, false, 0, nullptr},
+        {"ANSI backslash key", '\\', {0, 0, 0x00, 0x31}, true, 0x2B, &KeyEntry::normal},
+        {"usage without a key", 'x', {0, 0, 0x00, 0x65}, false, 0, nullptr},
         {"usage above the map", 'x', {0, 0, 0x00, 0xE0}, false, 0, nullptr},
         {"short answer", 'x', {0, 0, 0x00}, false, 0, nullptr},
     };
