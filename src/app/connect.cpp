@@ -28,6 +28,8 @@ void setFailureTitle(ConnectContext &ctx, int message) {
     setTitle(ctx, strings.text(kTitleBase) + " " + strings.text(message));
 }
 
+bool searchWasCancelled(const ConnectContext &ctx) { return ctx.searchCancelled && ctx.searchCancelled(); }
+
 // Opens a plain serial port, hunting the rate when the stored one gets no
 // answer.
 int openSerialWithHunt(ConnectContext &ctx, const std::string &sdkName, int timeout) {
@@ -35,6 +37,7 @@ int openSerialWithHunt(ConnectContext &ctx, const std::string &sdkName, int time
     int handle = Orvex_OpenPort(sdkName.c_str(), start, timeout);
     if (handle != ORVEX_OPEN_NO_VERSION) return handle;
     for (int rate : baudHuntOrder(start)) {
+        if (searchWasCancelled(ctx)) break;
         handle = Orvex_OpenPort(sdkName.c_str(), rate, timeout);
         if (handle > 0) {
             ctx.settings.set(settings::PortBaudrate, rate);
@@ -172,7 +175,7 @@ int connectWithStoredSettings(ConnectContext &ctx, FrameState &frame) {
         if (name.substr(0, UsbPrefix.size()) == UsbPrefix) {
             const auto attached =
                 ctx.devices.usbDevices ? ctx.devices.usbDevices() : std::vector<std::string>{};
-            if (attached.size() == 1) {
+            if (attached.size() == 1 && !searchWasCancelled(ctx)) {
                 if (attached.front() == stripKindPrefix(name)) return 0;
                 const std::string follower = std::string(UsbPrefix) + attached.front();
                 noticeReplacedPort(ctx, name, follower);

@@ -70,6 +70,10 @@ struct ConnectContext {
     // stored port allows it: a port somebody named, a fleet job or a
     // programming run reaches that device or fails.
     bool followVanishedPort = false;
+    // Asked before each further rate of the baud hunt and before another
+    // port is tried in place of the stored one: true when the user gave up
+    // on the stored port. Unset: the search runs to its end.
+    std::function<bool()> searchCancelled;
 
     // The last title written (also kept without a main window).
     std::string title;

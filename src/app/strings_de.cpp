@@ -330,6 +330,7 @@ constexpr NamedText kNamed[] = {
     {"status.windowNotAvailable", "Dieses Fenster ist in dieser Programmversion nicht enthalten."},
     {"interface.reason", "Kein Leser an %s gefunden: bitte die Schnittstelle wählen."},
     {"status.searching", "Suche Leser an %s, %d Baud …"},
+    {"interface.searchCancelled", "Suche an %s abgebrochen: bitte die Schnittstelle wählen."},
     {"sheet.noReaderTitle", "ohne Leser"},
     {"sheet.noReaderStatus", "Kein Leser verbunden: die Seiten zeigen Voreinstellungen."},
     {"sheet.programNoReader", "Kein Leser erreichbar: es wurde nichts programmiert."},

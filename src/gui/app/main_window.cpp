@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -89,6 +90,7 @@ MainWindow::MainWindow(ConnectContext &ctx, QtPrompts &prompts) : ctx_(ctx), pro
 
     ctx_.setTitle = [this](const std::string &title) { setWindowTitle(QString::fromStdString(title)); };
     ctx_.interfaceDialog = [this] { return runInterfaceDialog(); };
+    ctx_.searchCancelled = [this] { return searchCancelled_; };
     ctx_.bluetoothDeviceDialog = [this](int handle) {
         CursorSuspend arrow(this);
         BluetoothConnectDialog dialog(this, ctx_.settings, handle);
@@ -109,6 +111,7 @@ MainWindow::~MainWindow() {
     setUpdateChecks(nullptr);
     ctx_.setTitle = nullptr;
     ctx_.interfaceDialog = nullptr;
+    ctx_.searchCancelled = nullptr;
     ctx_.bluetoothDeviceDialog = nullptr;
     prompts_.setMainWindow(nullptr);
 }
@@ -186,6 +189,11 @@ void MainWindow::createStatusBar() {
     QStatusBar *bar = statusBar();
     indicators_ = new LockIndicators(this);
     for (QLabel *label : indicators_->labels()) bar->addPermanentWidget(label);
+    cancelSearch_ = new QPushButton(bar);
+    cancelSearch_->setObjectName(QStringLiteral("cancelSearch"));
+    cancelSearch_->hide();
+    connect(cancelSearch_, &QPushButton::clicked, this, [this] { searchCancelled_ = true; });
+    bar->addPermanentWidget(cancelSearch_);
 }
 
 void MainWindow::retranslate() {
@@ -310,6 +318,13 @@ void MainWindow::runCommand(int command) {
 bool MainWindow::runInterfaceDialog() {
     CursorSuspend arrow(this);
     InterfaceDialog dialog(this, ctx_.settings, ctx_.devices, prompts_);
+    // The stored port's search is over; the port chosen here is tried whole.
+    searchGate_.reset();
+    cancelSearch_->hide();
+    if (searchCancelled_)
+        interfaceReason_ = QString::fromStdString(
+            StringTable::instance().format("interface.searchCancelled", ctx_.settings.portNameOrDefault()));
+    searchCancelled_ = false;
     // Only the first dialog after the stored port failed explains itself;
     // later rounds follow the connect routine's own message.
     if (ctx_.lastResult <= 0) dialog.setReason(interfaceReason_);
@@ -323,10 +338,16 @@ void MainWindow::announceStoredPortSearch() {
     interfaceReason_ = QString::fromStdString(StringTable::instance().format("interface.reason", port));
     statusBar()->showMessage(QString::fromStdString(
         StringTable::instance().format("status.searching", port, ctx_.settings.get(settings::PortBaudrate))));
+    searchCancelled_ = false;
+    cancelSearch_->setText(uiText(507));
+    cancelSearch_->show();
+    searchGate_ = std::make_unique<WaitInputGate>(cancelSearch_, [this] { searchCancelled_ = true; });
     statusBar()->repaint();
 }
 
 void MainWindow::endStoredPortSearch() {
+    searchGate_.reset();
+    cancelSearch_->hide();
     interfaceReason_.clear();
     statusBar()->clearMessage();
 }

@@ -6,13 +6,16 @@
 
 #include <QMainWindow>
 #include <map>
+#include <memory>
 
 #include "app/connect.h"
 #include "app/main_commands.h"
 #include "gui/app/qt_prompts.h"
+#include "gui/app/wait_input_gate.h"
 #include "update/update_checks.h"
 
 class QMenu;
+class QPushButton;
 class QToolBar;
 
 namespace orvex::gui {
@@ -34,6 +37,8 @@ public:
     app::ConnectContext &context() { return ctx_; }
     int language() const { return language_; }
     QAction *action(int command) const;
+    // Shown while the stored port is searched: it (or Escape) gives up on it.
+    QPushButton *cancelSearchButton() const { return cancelSearch_; }
 
     // Start-up identification (after the window is shown); then, when
     // "Version"/"Update" is on, the program update check.
@@ -102,6 +107,12 @@ private:
     int deviceUpdateListener_ = 0;
     bool aboutOpen_ = false;
     QString interfaceReason_;
+    // The stored port's search: its Cancel button in the status bar, the
+    // gate that lets only that button and Escape through the reader's waits,
+    // and whether the user has given up on the port.
+    QPushButton *cancelSearch_ = nullptr;
+    std::unique_ptr<WaitInputGate> searchGate_;
+    bool searchCancelled_ = false;
 };
 
 }  // namespace orvex::gui

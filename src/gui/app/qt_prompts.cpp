@@ -109,15 +109,19 @@ void QtPrompts::beginBusy() {
     // The override cursor is application-wide, so it stays a wait cursor over
     // the disabled main window too.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (mainWindow_) {
-        wasEnabled_ = mainWindow_->isEnabled();
-        mainWindow_->setEnabled(false);
+    if (!mainWindow_) return;
+    for (QWidget *part : mainWindow_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<QStatusBar *>(part) || part->isWindow() || !part->isEnabled()) continue;
+        part->setEnabled(false);
+        disabledParts_.emplace_back(part);
     }
 }
 
 void QtPrompts::endBusy() {
     if (busyDepth_ == 0 || --busyDepth_ > 0) return;
-    if (mainWindow_) mainWindow_->setEnabled(wasEnabled_);
+    for (const QPointer<QWidget> &part : disabledParts_)
+        if (part) part->setEnabled(true);
+    disabledParts_.clear();
     QApplication::restoreOverrideCursor();
 }
 

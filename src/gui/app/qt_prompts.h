@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
+#include <vector>
 
 #include "app/prompts.h"
 
@@ -40,7 +41,9 @@ protected:
 private:
     QPointer<QWidget> mainWindow_;
     int busyDepth_ = 0;
-    bool wasEnabled_ = true;
+    // The parts of the main window the busy state disabled (its status bar
+    // stays: it says what is going on and holds the search's Cancel button).
+    std::vector<QPointer<QWidget>> disabledParts_;
 };
 
 QMessageBox::Icon toQtIcon(app::MessageIcon icon);

@@ -10,11 +10,14 @@ namespace orvex::gui {
 namespace {
 
 bool g_inside = false;
+bool g_inputGated = false;
 
 void processPaintEvents(void *) {
     if (g_inside) return;
     g_inside = true;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeSocketNotifiers;
+    if (!g_inputGated) flags |= QEventLoop::ExcludeUserInputEvents;
+    QCoreApplication::processEvents(flags);
     g_inside = false;
 }
 
@@ -25,5 +28,7 @@ void installReaderWaitHook() { Orvex_SetWaitHook(&processPaintEvents, nullptr); 
 void removeReaderWaitHook() { Orvex_SetWaitHook(nullptr, nullptr); }
 
 bool insideReaderWait() { return g_inside; }
+
+void letInputThroughReaderWait(bool on) { g_inputGated = on; }
 
 }  // namespace orvex::gui

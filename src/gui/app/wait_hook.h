@@ -13,4 +13,8 @@ void removeReaderWaitHook();
 // skip their tick then, because the SDK must not be re-entered from the hook.
 bool insideReaderWait();
 
+// While on, the hook also handles user input: a WaitInputGate then decides
+// what of it reaches the windows.
+void letInputThroughReaderWait(bool on);
+
 }  // namespace orvex::gui

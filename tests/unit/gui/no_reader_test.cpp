@@ -1,7 +1,12 @@
 // "Konfigurieren" with no reader at the stored port: the interface dialog
 // says why it opened, the status line said what was tried, the sheet that
 // follows is marked as one without a reader, and "Programmieren" there says
-// that nothing was programmed.
+// that nothing was programmed. A stored port that does not answer can be
+// given up from the status bar while it is tried.
+#include <pty.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -12,6 +17,7 @@
 #include "common/gui_fixture.h"
 #include "gui/app/interface_dialog.h"
 #include "gui/app/main_window.h"
+#include "gui/app/wait_hook.h"
 #include "gui/sheets/sheet_dialog.h"
 
 using namespace orvex;
@@ -77,6 +83,54 @@ private slots:
         QVERIFY2(title.endsWith(" (ohne Leser)"), qPrintable(title));
         QCOMPARE(status, text("sheet.noReaderStatus"));
         QCOMPARE(f.prompts.messages.back(), app::StringTable::instance().text("sheet.programNoReader"));
+    }
+
+    void searchOfASilentPortCanBeCancelled() {
+        // A serial port where nothing answers: the baud hunt would try five
+        // rates of a second each.
+        int master = -1, slave = -1;
+        char name[128] = {};
+        QVERIFY(openpty(&master, &slave, name, nullptr, nullptr) == 0);
+        gui::installReaderWaitHook();  // as the program does: windows live while a reader is awaited
+        const struct {
+            const char *how;
+            std::function<void(gui::MainWindow &)> cancel;
+        } cases[] = {
+            {"Cancel button",
+             [](gui::MainWindow &w) { QTest::mouseClick(w.cancelSearchButton(), Qt::LeftButton); }},
+            {"Escape key", [](gui::MainWindow &w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+        };
+        for (const auto &c : cases) {
+            GuiFixture f;
+            f.settings.set(app::settings::PortName, name);
+            f.settings.set(app::settings::PortBaudrate, 9600);
+            f.settings.set(app::settings::PortTimeoutConnect, 1000);
+            gui::MainWindow frame(f.ctx, f.prompts);
+            frame.show();
+            // Runs inside the reader's wait, as a person's click would arrive.
+            bool buttonShown = false;
+            QTimer::singleShot(300, &frame, [&] {
+                buttonShown = frame.cancelSearchButton()->isVisible();
+                c.cancel(frame);
+            });
+            QString reason;
+            onNextModal<gui::InterfaceDialog>([](auto *) { return true; },
+                                              [&](gui::InterfaceDialog *dialog) {
+                                                  reason = dialog->reasonLabel()->text();
+                                                  dialog->reject();
+                                              });
+            QElapsedTimer clock;
+            clock.start();
+            frame.identifyAtStartup();
+            QVERIFY2(buttonShown, c.how);
+            // Given up after the rate being tried, not after all five.
+            QVERIFY2(clock.elapsed() < 3500, qPrintable(QString("%1: %2 ms").arg(c.how).arg(clock.elapsed())));
+            QCOMPARE(reason, text("interface.searchCancelled").replace("%s", name));
+            QVERIFY(!frame.cancelSearchButton()->isVisible());
+        }
+        gui::removeReaderWaitHook();
+        close(slave);
+        close(master);
     }
 };
 
