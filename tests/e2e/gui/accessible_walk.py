@@ -23,10 +23,13 @@ def walk(node, depth=0, out=None):
             out.append((node.getRoleName(), node.parent.getRoleName() if node.parent else '', node.parent.name if node.parent else ''))
     for i in range(node.childCount):
         walk(node.getChildAtIndex(i), depth+1, out)
-for _ in range(100):
-    app = find_app(sys.argv[1])
-    if app: break
+# Under load the program may take a while to join the accessibility bus;
+# ctest's own limit for the test is 120 s.
+deadline = time.monotonic() + 60
+app = find_app(sys.argv[1])
+while app is None and time.monotonic() < deadline:
     time.sleep(0.1)
+    app = find_app(sys.argv[1])
 out = []
 walk(app, 0, out)
 if app is None:
