@@ -211,6 +211,7 @@ constexpr NamedText kNamed[] = {
     {"data.repr.5", "ASCII (ohne Nullbytes)"},
     {"data.repr.empty", "Leer"},
     {"data.usedBytes", "Benutzte Bytes:"},
+    {"data.usedBytesTo", "Benutzte Bytes bis"},
     {"data.reverseBytes", "Byteweise drehen"},
     {"data.reverseBits", "Bitweise drehen"},
     {"data.leftAlign", "Linksbündig"},
@@ -258,6 +259,8 @@ constexpr NamedText kNamed[] = {
     {"seq.keyColumn.seq.removal", "Abziehen code"},
     // Buttons of the key sequence pages and the overflow dialog.
     {"seq.input", "HEX oder Zeichen:"},
+    {"seq.choices", "Zeichen und Steuerzeichen"},
+    {"seq.insert", "Einfügen"},
     {"seq.deleteChar", "Zeichen Löschen"},
     {"seq.clearPage", "Seite Löschen"},
     {"seq.up", "Up"},

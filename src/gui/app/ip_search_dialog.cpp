@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "gui/app/lan_config_dialog.h"
+#include "gui/app/readable_color.h"
 #include "gui/app/ui_text.h"
 
 namespace orvex::gui {
@@ -15,11 +16,11 @@ using namespace app;
 
 namespace {
 
-void styleItem(QListWidgetItem *item, int value) {
+void styleItem(QListWidgetItem *item, int value, const QColor &base) {
     item->setData(Qt::UserRole, value);
     if (value != LanOtherDevice) return;
     // Selected rows keep the highlight colours; the delegate applies them over this.
-    item->setForeground(QColor(255, 0, 0));
+    item->setForeground(readableOn(QColor(255, 0, 0), base));
     QFont font = item->font();
     font.setItalic(true);
     item->setFont(font);
@@ -78,7 +79,7 @@ void IpSearchDialog::showList() {
     list_->clear();
     for (const LanListItem &item : model_.items()) {
         auto *row = new QListWidgetItem(QString::fromStdString(item.text), list_);
-        styleItem(row, item.value);
+        styleItem(row, item.value, list_->palette().color(QPalette::Base));
     }
     change_->setEnabled(model_.canChange(selectedRow()));
 }

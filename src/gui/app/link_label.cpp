@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+#include "gui/app/readable_color.h"
+
 namespace orvex::gui {
 
 LinkLabel::LinkLabel(QWidget *parent) : QLabel(parent) {
@@ -12,7 +14,7 @@ LinkLabel::LinkLabel(QWidget *parent) : QLabel(parent) {
 void LinkLabel::setTextColor(const QColor &color) {
     color_ = color;
     QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, color);
+    pal.setColor(QPalette::WindowText, readableOn(color, pal.color(backgroundRole())));
     setPalette(pal);
 }
 

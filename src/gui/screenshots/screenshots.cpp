@@ -1,6 +1,9 @@
 // Renders every window of the desktop program, in German and in English, to
 // PNG files, so their look can be reviewed without a reader:
-//   orvexgui-screenshots OUTPUT_FOLDER
+//   orvexgui-screenshots [--look normal|200|dark] [--check] OUTPUT_FOLDER
+// --look 200 draws at twice the size (QT_SCALE_FACTOR=2), --look dark under a
+// dark palette; --check fails when a window shows a cut-off caption, text
+// that hardly stands out, or does not fit its screen.
 // Message boxes answer themselves. The reader is the simulator
 // ($ORVEX_READERSIM, default: orvex-readersim of the build folder).
 #include <QApplication>
@@ -46,6 +49,7 @@
 #include "gui/sheets/key_stroke_page.h"
 #include "gui/sheets/layout_error_dialog.h"
 #include "gui/sheets/overflow_dialog.h"
+#include "gui/screenshots/window_check.h"
 #include "gui/sheets/serial_data_page.h"
 #include "orvex/orvex.h"
 #include "params/key_table.h"
@@ -131,12 +135,17 @@ private:
 
 QString g_folder;
 QString g_suffix;
+QString g_look;  // "" for the normal look, else "200" or "dark"
+QStringList g_faults;
 
 void save(QWidget *w, const char *name) {
     w->show();
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    const QString file =
-        QDir(g_folder).filePath(QStringLiteral("%1_%2.png").arg(QLatin1String(name), g_suffix));
+    const QString picture = g_look.isEmpty()
+                                ? QStringLiteral("%1_%2").arg(QLatin1String(name), g_suffix)
+                                : QStringLiteral("%1_%2_%3").arg(QLatin1String(name), g_suffix, g_look);
+    g_faults << gui::windowFaults(w, picture);
+    const QString file = QDir(g_folder).filePath(picture + QStringLiteral(".png"));
     if (!w->grab().save(file))
         std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
     else
@@ -406,15 +415,61 @@ void renderAll(app::ConnectContext &ctx, QuietPrompts &prompts, gui::MainWindow 
     renderSheets(ctx, frame, g_wedgePort);
 }
 
+// The palette of a dark desktop theme.
+QPalette darkPalette() {
+    const QColor window(53, 53, 53), base(35, 35, 35), text(230, 230, 230), dimmed(127, 127, 127);
+    QPalette p;
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, window);
+    p.setColor(QPalette::ToolTipBase, base);
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, window);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::BrightText, Qt::red);
+    p.setColor(QPalette::Link, QColor(42, 130, 218));
+    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    p.setColor(QPalette::HighlightedText, Qt::black);
+    p.setColor(QPalette::PlaceholderText, dimmed);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, dimmed);
+    return p;
+}
+
+int usage(const char *program) {
+    std::fprintf(stderr, "usage: %s [--look normal|200|dark] [--check] OUTPUT_FOLDER\n", program);
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
-    QApplication application(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
-        return 2;
+    bool check = false;
+    QString folder;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--check"))
+            check = true;
+        else if (arg == QLatin1String("--look") && i + 1 < argc)
+            g_look = QString::fromLocal8Bit(argv[++i]);
+        else if (!arg.startsWith(QLatin1Char('-')) && folder.isEmpty())
+            folder = arg;
+        else
+            return usage(argv[0]);
     }
-    g_folder = QString::fromLocal8Bit(argv[1]);
+    if (g_look == QLatin1String("normal")) g_look.clear();
+    if (folder.isEmpty() ||
+        !(g_look.isEmpty() || g_look == QLatin1String("200") || g_look == QLatin1String("dark")))
+        return usage(argv[0]);
+    if (g_look == QLatin1String("200")) qputenv("QT_SCALE_FACTOR", "2");
+    QApplication application(argc, argv);
+    if (g_look == QLatin1String("dark")) {
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QApplication::setPalette(darkPalette());
+    }
+    g_folder = folder;
     QDir().mkpath(g_folder);
 
     const QString config = QDir(g_folder).filePath(QStringLiteral("settings.ini"));
@@ -438,6 +493,7 @@ int main(int argc, char **argv) {
     settings.set(app::settings::PortName, reader.port());
     gui::MainWindow frame(ctx, prompts);
     frame.show();
+    frame.switchToGerman();  // whatever language the caller's session has
     g_suffix = QStringLiteral("de");
     renderAll(ctx, prompts, frame);
     frame.switchToEnglish();
@@ -448,5 +504,6 @@ int main(int argc, char **argv) {
     g_suffix = QStringLiteral("en");
     renderAll(ctx, prompts, frame);
     frame.switchToGerman();
-    return 0;
+    for (const QString &fault : g_faults) std::fprintf(stderr, "%s\n", qPrintable(fault));
+    return check && !g_faults.isEmpty() ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -26,6 +27,7 @@ CharSequencePageWidget::CharSequencePageWidget(const std::string &id, app::CharS
     inputLabel_ = new QLabel(this);
     input_ = new QLineEdit(this);
     input_->setObjectName(QStringLiteral("input"));
+    input_->installEventFilter(this);
     choices_ = new QListWidget(this);
     choices_->setObjectName(QStringLiteral("inputList"));
     for (int code = 0; code < app::kInputListSize; ++code)
@@ -116,6 +118,19 @@ CharSequencePageWidget::CharSequencePageWidget(const std::string &id, app::CharS
     retranslate();
 }
 
+// Enter in the input field adds its character, as ">>" does, instead of
+// reaching the sheet's default button.
+bool CharSequencePageWidget::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == input_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            insertCharacter();
+            return true;
+        }
+    }
+    return SheetPage::eventFilter(watched, event);
+}
+
 void CharSequencePageWidget::showMessage(const std::optional<app::PageMessage> &message) {
     if (message) ctx_.prompts.showMessage(app::text(message->id), app::MessageIcon::Warning);
 }
@@ -149,6 +164,8 @@ void CharSequencePageWidget::refresh() {
 void CharSequencePageWidget::retranslate() {
     inputLabel_->setText(uiText("seq.input"));
     insert_->setText(QStringLiteral(">>"));
+    insert_->setAccessibleName(uiText("seq.insert"));
+    choices_->setAccessibleName(uiText("seq.choices"));
     delete_->setText(uiText("seq.deleteChar"));
     clear_->setText(uiText("seq.clearPage"));
     up_->setText(uiText("seq.up"));

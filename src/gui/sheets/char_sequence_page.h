@@ -34,6 +34,9 @@ public:
     QPushButton *upButton() const { return up_; }
     QPushButton *downButton() const { return down_; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void insertCharacter();
     void showMessage(const std::optional<app::PageMessage> &message);

@@ -15,6 +15,7 @@
 
 #include "app/settings_store.h"
 #include "base/cp1252.h"
+#include "gui/app/readable_color.h"
 #include "gui/app/ui_text.h"
 #include "gui/sheets/layout_error_dialog.h"
 #include "gui/sheets/page_actions.h"
@@ -50,12 +51,13 @@ void KeyCapButton::paintEvent(QPaintEvent *) {
     style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter, this);
     const int shift = isDown() ? 1 : 0;
     const QRect area = rect().adjusted(5 + shift, 3 + shift, -5 + shift, -3 + shift);
-    painter.setPen(differs_ ? QColor(Qt::red) : palette().color(QPalette::ButtonText));
+    const QColor marked = readableOn(Qt::red, palette().color(QPalette::Button));
+    painter.setPen(differs_ ? marked : palette().color(QPalette::ButtonText));
     painter.drawText(area, Qt::AlignTop | Qt::AlignLeft, keyChar(entry_.shift));
     painter.drawText(area, Qt::AlignBottom | Qt::AlignLeft, keyChar(entry_.normal));
     painter.drawText(area, Qt::AlignBottom | Qt::AlignRight, keyChar(entry_.altGr));
     if (differs_) {
-        painter.setPen(QPen(Qt::red, 2));
+        painter.setPen(QPen(marked, 2));
         painter.drawRect(rect().adjusted(1, 1, -2, -2));
     }
 }
@@ -201,7 +203,6 @@ KeyCapButton *HidParamPage::key(std::uint8_t scan) const {
 
 void HidParamPage::refresh() {
     RefreshScope scope(refreshing_);
-    const app::ParamPageHidValues &v = model_.values();
     refreshEdits();
     binding_.apply(model_.view());
     const auto differing = app::differingKeys(table_, app::hostKeyTable());

@@ -121,6 +121,7 @@ SerialDataPage::SerialDataPage(const std::string &id, app::DataPageSerial &model
         b->setObjectName(QString::fromStdString(name));
         b->setValidator(nullptr);
         b->setMaximumWidth(50);
+        b->setAccessibleName(QStringLiteral("Block %1").arg(i + 1));  // the same in both languages
         binding_.add(name, b);
         connect(b, &QLineEdit::textChanged, this, [this, i](const QString &text) {
             if (!refreshing_) model_.values().blocks[std::size_t(i)] = text.toStdString();
@@ -182,6 +183,8 @@ SerialDataPage::SerialDataPage(const std::string &id, app::DataPageSerial &model
     used->addWidget(dash_);
     QLineEdit *to = edit("usedBytesTo", &DataPageSerialValues::usedBytesTo);
     to->setMaximumWidth(50);
+    usedBytesLabel_->setBuddy(from);
+    usedTo_ = to;
     used->addWidget(to);
     used->addStretch();
     output->addLayout(used, 1, 1);
@@ -293,6 +296,7 @@ void SerialDataPage::refresh() {
 }
 
 void SerialDataPage::retranslate() {
+    blockSelect_->setAccessibleName(uiText("blockSelect.title"));
     RefreshScope scope(refreshing_);
     reprGroup_->setTitle(uiText("data.representation"));
     for (int i = 0; i < 6; ++i)
@@ -304,6 +308,7 @@ void SerialDataPage::retranslate() {
     selection_[2]->setText(uiText("data.blockSequence"));
     charCountLabel_->setText(uiText("data.charCount"));
     usedBytesLabel_->setText(uiText("data.usedBytes"));
+    usedTo_->setAccessibleName(uiText("data.usedBytesTo"));
     byteReverse_->setText(uiText("data.reverseBytes"));
     bitReverse_->setText(uiText("data.reverseBits"));
     leftAlign_->setText(uiText("data.leftAlign"));

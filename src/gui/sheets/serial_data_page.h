@@ -51,6 +51,7 @@ private:
     std::array<QLineEdit *, 4> blocks_{};
     QGroupBox *reprGroup_ = nullptr, *formatGroup_ = nullptr, *infoBox_ = nullptr, *keyGroup_ = nullptr;
     QLabel *charCountLabel_ = nullptr, *usedBytesLabel_ = nullptr, *dash_ = nullptr;
+    QLineEdit *usedTo_ = nullptr;  // named for screen readers: its label is a dash
     QLabel *typeIdBeforeLabel_ = nullptr, *typeIdAfterLabel_ = nullptr;
     QLabel *mifareKeyLabel_ = nullptr, *mifareKeyTypeLabel_ = nullptr, *desfireKeyTypeLabel_ = nullptr;
     QLabel *desfireKeyLabel_ = nullptr, *appIdLabel_ = nullptr, *fileIdLabel_ = nullptr,

@@ -64,14 +64,20 @@ SerialParamPage::SerialParamPage(app::ParamPageSerial &model, app::ConnectContex
     cycleLabel_ = new QLabel(this);
     timeoutLabel_ = new QLabel(this);
     requestLabel_ = new QLabel(this);
+    QLineEdit *cycle = edit("cycleTime", &ParamPageSerialValues::cycleTime);
+    QLineEdit *timeout = edit("timeout", &ParamPageSerialValues::timeout);
+    QLineEdit *request = edit("requestChar", &ParamPageSerialValues::requestChar);
+    // Each field is named by its label (screen readers, Alt+letter).
+    cycleLabel_->setBuddy(cycle);
+    timeoutLabel_->setBuddy(timeout);
+    requestLabel_->setBuddy(request);
     timing->addWidget(cycleLabel_, 0, 0);
-    timing->addWidget(edit("cycleTime", &ParamPageSerialValues::cycleTime), 0, 1);
+    timing->addWidget(cycle, 0, 1);
     timing->addWidget(new QLabel(QStringLiteral("ms"), this), 0, 2);
     timing->addWidget(timeoutLabel_, 1, 0);
-    timing->addWidget(edit("timeout", &ParamPageSerialValues::timeout), 1, 1);
+    timing->addWidget(timeout, 1, 1);
     timing->addWidget(new QLabel(QStringLiteral("ms"), this), 1, 2);
     timing->addWidget(requestLabel_, 2, 0);
-    QLineEdit *request = edit("requestChar", &ParamPageSerialValues::requestChar);
     request->setMaximumWidth(40);
     timing->addWidget(request, 2, 1);
 
@@ -114,6 +120,10 @@ SerialParamPage::SerialParamPage(app::ParamPageSerial &model, app::ConnectContex
     binding_.add("baudSet", baud_);
     binding_.add("paritySet", parity_);
     binding_.add("stopBitsSet", stopBits_);
+    // The column headings name the fields below them.
+    baudLabel_->setBuddy(baud_);
+    parityLabel_->setBuddy(parity_);
+    stopBitsLabel_->setBuddy(stopBits_);
     line->addWidget(baud_, 2, 1);
     line->addWidget(parity_, 2, 2);
     line->addWidget(stopBits_, 2, 3);

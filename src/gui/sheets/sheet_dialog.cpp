@@ -115,6 +115,7 @@ void SheetDialog::layoutButtons() {
 
 void SheetDialog::addPage(SheetPage *page) {
     pages_.push_back(page);
+    tieLabelsToFields(page);
     tabs_->addTab(page, QString());
 }
 
@@ -213,9 +214,10 @@ void SheetDialog::refreshPages() {
 }
 
 void SheetDialog::retranslate() {
-    save_->setText(uiText(kSave));
-    load_->setText(uiText(kLoad));
-    program_->setText(uiText(kProgram));
+    // Alt+S/L/P (Speichern, Laden, Programmieren in both languages); Escape cancels.
+    save_->setText(withMnemonic(uiText(kSave)));
+    load_->setText(withMnemonic(uiText(kLoad)));
+    program_->setText(withMnemonic(uiText(kProgram)));
     cancel_->setText(uiText(kCancel));
     sheet_.retranslateTitle();
     for (SheetPage *p : pages_) p->retranslate();

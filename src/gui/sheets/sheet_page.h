@@ -58,6 +58,11 @@ private:
     std::string id_;
 };
 
+// Ties each label without a buddy to the field beside it (the next cell of
+// its grid row, the next item of its row or column), so that the field
+// carries the label's text as its accessible name.
+void tieLabelsToFields(QWidget *page);
+
 // Keeps refreshing_ set for one refresh.
 class RefreshScope {
 public:

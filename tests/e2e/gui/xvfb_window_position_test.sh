@@ -32,13 +32,20 @@ run_once() {
   window=$(xdotool search --name "Alder-4" | head -n1)
   # The window manager has framed it once it states the frame's extents.
   wait_for framed "$window" || fail "start $run: the window manager did not frame the window"
-  # The client's place less the frame's left and top extents.
+  # The client's place less the frame's left and top extents. The program
+  # corrects its place once it knows its frame, which may come a little
+  # after the frame: the place is taken again until it is as expected, for
+  # up to 5 s.
   local extents
   extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-  frame_position=$(LC_ALL=C xwininfo -id "$window" | awk -v e="$extents" '
-    BEGIN {split(e, f, " ")}
-    /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
-    END {print x - f[1] "," y - f[3]}')
+  for _ in $(seq 1 50); do
+    frame_position=$(LC_ALL=C xwininfo -id "$window" | awk -v e="$extents" '
+      BEGIN {split(e, f, " ")}
+      /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+      END {print x - f[1] "," y - f[3]}')
+    "$expected" "$frame_position" && break
+    sleep 0.1
+  done
   # Closed through the window manager, as a user closes it; a key that came
   # before the window had the focus is sent again. No step waits unbounded.
   for _ in 1 2 3; do
@@ -52,6 +59,12 @@ run_once() {
 
 mkdir -p "$(dirname "$store")"
 printf '[Window]\r\nleft=200\r\ntop=150\r\n' >>"$store"
+at_stored_place() { [ "$1" = "200,150" ]; }
+on_screen() {
+  local x=${1%,*} y=${1#*,}
+  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ "$x" -lt 1280 ] && [ "$y" -lt 1000 ]
+}
+expected=at_stored_place
 for run in $(seq 1 10); do
   run_once
   [ "$frame_position" = "200,150" ] || fail "start $run: frame at $frame_position, expected 200,150"
@@ -63,8 +76,8 @@ echo "ten starts: frame stays at 200,150"
 # Off every screen (the X server's screen is 1280x1024): back onto it.
 sed -i 's/^left=.*/left=5000\r/; s/^top=.*/top=-3000\r/' "$store"
 run=off-screen
+expected=on_screen
 run_once
-x=${frame_position%,*} y=${frame_position#*,}
-[ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ "$x" -lt 1280 ] && [ "$y" -lt 1000 ] ||
+on_screen "$frame_position" ||
   fail "a place off the screen stayed off it: $frame_position"
 echo "off-screen place moved to $frame_position"

@@ -229,10 +229,12 @@ private slots:
         gui::SerialSheetDialog dialog(nullptr, f.ctx, 0, 19200, app::CAP_MIFARE | app::CAP_TWO_DATA_BLOCKS);
         dialog.setReadOnShow(false);
         gui::CharSequencePageWidget *prefix = dialog.sequencePage("prefix");
-        for (const char *typed : {"1B", "a", "cr (enter)"}) {
+        for (const char *typed : {"1B", "a"}) {
             prefix->inputEdit()->setText(typed);
             prefix->insertButton()->click();
         }
+        prefix->inputEdit()->setText("cr (enter)");
+        QTest::keyClick(prefix->inputEdit(), Qt::Key_Return);  // adds it, as ">>" does
         QCOMPARE(listTexts(prefix->sequenceList()),
                  (QStringList{"1B H     ESC", "61 H     a", "0D H     CR (Enter)"}));
         gui::SerialDataPage *two = dialog.dataPage(2);
@@ -303,14 +305,14 @@ private slots:
         QVERIFY(app::StringTable::instance().loadEnglish());
         QEvent change(QEvent::LanguageChange);
         QApplication::sendEvent(&dialog, &change);
-        QCOMPARE(dialog.programButton()->text(), QStringLiteral("Program"));
+        QCOMPARE(dialog.programButton()->text(), QStringLiteral("&Program"));
         QCOMPARE(dialog.tabs()->tabText(2), QStringLiteral("Data"));
         QVERIFY2(dialog.windowTitle().startsWith("Enter programming"), qPrintable(dialog.windowTitle()));
         QCOMPARE(qobject_cast<QRadioButton *>(dialog.dataPage(1)->control("repr1"))->text(),
                  QStringLiteral("Decimal"));
         app::StringTable::instance().useGerman();
         QApplication::sendEvent(&dialog, &change);
-        QCOMPARE(dialog.programButton()->text(), QStringLiteral("Programmieren"));
+        QCOMPARE(dialog.programButton()->text(), QStringLiteral("&Programmieren"));
     }
 };
 
