@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #ifndef ORVEX_DATA_DIR
 #define ORVEX_DATA_DIR "/usr/share/orvex-readersetup"
@@ -79,5 +80,20 @@ std::optional<std::string> findManual() {
     if (auto pdf = firstPdfIn(programDirectory())) return pdf;
     return firstPdfIn(programDataDirectory());
 }
+
+std::optional<std::string> guideIn(const std::string &dataFolder) {
+    std::error_code ec;
+    // Installed: DATA/guide/guide.md. Run from the build folder, the data
+    // folder is the source tree's resources/, whose guide is in docs/.
+    fs::path data = fs::path(dataFolder).lexically_normal();
+    if (data.filename().empty()) data = data.parent_path();  // a trailing '/'
+    std::vector<fs::path> places{data / "guide" / "guide.md"};
+    if (data.filename() == "resources") places.push_back(data / ".." / "docs" / "guide.md");
+    for (const fs::path &guide : places)
+        if (fs::is_regular_file(guide, ec)) return guide.lexically_normal().string();
+    return std::nullopt;
+}
+
+std::optional<std::string> findGuide() { return guideIn(programDataDirectory()); }
 
 }  // namespace orvex::app

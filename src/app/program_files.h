@@ -1,6 +1,7 @@
 // Files of the running program: its folder, its data folder (string tables,
-// manual), its build date (the program file's last-write date) and the manual
-// (the first PDF file beside the program or in its data folder).
+// manual), its build date (the program file's last-write date), the manual
+// (the first PDF file beside the program or in its data folder) and the
+// user's guide.
 #pragma once
 
 #include <optional>
@@ -28,5 +29,10 @@ std::string programBuildDate();
 std::optional<std::string> firstPdfIn(const std::string &folder);
 // The manual: first PDF in the program folder, else in the data folder.
 std::optional<std::string> findManual();
+// The user's guide (guide.md with its pictures) of the data folder dataFolder;
+// nullopt when it is not there.
+std::optional<std::string> guideIn(const std::string &dataFolder);
+// The guide of the running program: shown when there is no PDF manual.
+std::optional<std::string> findGuide();
 
 }  // namespace orvex::app

@@ -20,6 +20,7 @@
 #include "gui/app/caption_room.h"
 #include "gui/app/artwork.h"
 #include "gui/app/cursor_suspend.h"
+#include "gui/app/guide_window.h"
 #include "gui/app/interface_dialog.h"
 #include "gui/app/lan_config_dialog.h"
 #include "gui/app/lock_indicators.h"
@@ -457,7 +458,10 @@ void MainWindow::about() {
 
 void MainWindow::manual() {
     const auto pdf = findManual();
-    if (!pdf) return;
+    if (!pdf) {
+        if (const auto guide = findGuide()) (new GuideWindow(this, *guide))->show();
+        return;
+    }
     // The opener reports from its own thread; the message is shown on ours.
     QPointer<MainWindow> self(this);
     const int result = desktopOpen(*pdf, programDirectory(), [self](int finished) {

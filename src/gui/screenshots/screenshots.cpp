@@ -25,11 +25,13 @@
 
 #include "base/capabilities.h"
 #include "app/connect.h"
+#include "app/program_files.h"
 #include "app/settings_store.h"
 #include "app/string_table.h"
 #include "gui/app/about_dialog.h"
 #include "gui/app/bluetooth_config_dialog.h"
 #include "gui/app/bluetooth_connect_dialog.h"
+#include "gui/app/guide_window.h"
 #include "gui/app/interface_dialog.h"
 #include "gui/app/ip_search_dialog.h"
 #include "gui/app/lan_config_dialog.h"
@@ -366,6 +368,10 @@ void renderAll(app::ConnectContext &ctx, QuietPrompts &prompts, gui::MainWindow 
     {
         gui::AboutDialog dialog(&frame, ctx);
         save(&dialog, "about");
+    }
+    if (const auto guide = app::findGuide()) {  // the manual when no PDF is installed
+        gui::GuideWindow window(&frame, *guide);
+        save(&window, "guide");
     }
     {
         gui::ReadContentDialog dialog(&frame, ctx, 0, 19200, 0);
