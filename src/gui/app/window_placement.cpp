@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -42,31 +43,48 @@ std::optional<QPoint> clientPositionOnDisplay(const QWidget *window) {
 // A move before the window exists places its client area (the frame is not
 // known yet), and the window manager then puts its frame above and left of
 // it: the window would creep by the frame at every start. Once the window is
-// framed, this puts the frame where it was meant to be, once.
+// framed, this puts the frame where it was meant to be. A configure request
+// sent before the frame existed (a resize while the window opens) can still
+// arrive after it and put the client back at the frame's place; while the
+// window opens, a frame found exactly that far off is put back again (a
+// person who moves the window does not land there by chance).
 class FramePlacer : public QObject {
 public:
     FramePlacer(QWidget *window, QPoint wanted) : QObject(window), window_(window), wanted_(wanted) {
         window->installEventFilter(this);
+        // The frame's extents can become known without a further event
+        // reaching the window: look again a few times while it opens.
+        for (int ms : {100, 300, 1000}) QTimer::singleShot(ms, this, [this] { keepInPlace(); });
+        QTimer::singleShot(3000, this, [this] {
+            keepInPlace();
+            window_->removeEventFilter(this);
+            deleteLater();
+        });
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         const QEvent::Type type = event->type();
-        if (watched == window_ &&
-            (type == QEvent::Move || type == QEvent::Show || type == QEvent::WindowActivate ||
-             type == QEvent::Expose) &&
-            window_->isVisible() && window_->windowHandle() &&
-            !window_->windowHandle()->frameMargins().isNull()) {
-            window_->removeEventFilter(this);
-            if (normalFramePosition(window_) != wanted_) window_->move(wanted_);
-            deleteLater();
-        }
+        if (watched == window_ && (type == QEvent::Move || type == QEvent::Show ||
+                                   type == QEvent::WindowActivate || type == QEvent::Expose))
+            keepInPlace();
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    void keepInPlace() {
+        if (!window_->isVisible() || !window_->windowHandle()) return;
+        const QMargins margins = window_->windowHandle()->frameMargins();
+        if (margins.isNull()) return;
+        const QPoint now = normalFramePosition(window_);
+        const bool first = !placed_;
+        placed_ = true;
+        if (first ? now != wanted_ : now == wanted_ - QPoint(margins.left(), margins.top())) window_->move(wanted_);
+    }
+
     QWidget *window_;
     QPoint wanted_;
+    bool placed_ = false;
 };
 
 }  // namespace
@@ -99,7 +117,12 @@ void placeFrame(QWidget *window, QPoint framePosition) {
 
 QPoint normalFramePosition(const QWidget *window) {
     const QRect frame = window->frameGeometry(), client = window->geometry();
-    const QPoint frameOffset = client.topLeft() - frame.topLeft();
+    // The window's own idea of its frame can lag behind the frame margins the
+    // window system already reports (the window then seemed to be in place
+    // while its frame stood 1,20 up and left): the margins count.
+    const QWindow *handle = window->windowHandle();
+    const QPoint frameOffset = handle ? QPoint(handle->frameMargins().left(), handle->frameMargins().top())
+                                      : client.topLeft() - frame.topLeft();
     if (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
         return window->normalGeometry().topLeft() - frameOffset;
     // Qt's idea of the window's place can miss the move the window manager
