@@ -459,7 +459,15 @@ void MainWindow::about() {
 void MainWindow::manual() {
     const auto pdf = findManual();
     if (!pdf) {
-        if (const auto guide = findGuide()) (new GuideWindow(this, *guide))->show();
+        // One guide window: asking again brings it to the front.
+        if (!guide_) {
+            if (const auto guide = findGuide()) guide_ = new GuideWindow(this, *guide);
+        }
+        if (guide_) {
+            guide_->show();
+            guide_->raise();
+            guide_->activateWindow();
+        }
         return;
     }
     // The opener reports from its own thread; the message is shown on ours.

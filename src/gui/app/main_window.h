@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <map>
 #include <memory>
 
@@ -21,6 +22,7 @@ class QToolBar;
 namespace orvex::gui {
 
 class LockIndicators;
+class GuideWindow;
 class PictureView;
 
 class MainWindow : public QMainWindow {
@@ -106,6 +108,7 @@ private:
     int programUpdateListener_ = 0;
     int deviceUpdateListener_ = 0;
     bool aboutOpen_ = false;
+    QPointer<GuideWindow> guide_;  // open while the user reads it (deletes itself on close)
     QString interfaceReason_;
     // The stored port's search: its Cancel button in the status bar, the
     // gate that lets only that button and Escape through the reader's waits,

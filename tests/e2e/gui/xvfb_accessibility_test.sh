@@ -5,13 +5,10 @@
 #   xvfb_accessibility_test.sh BUILD_DIR   (under xvfb-run and dbus-run-session)
 set -euo pipefail
 . "$(dirname "$0")/xvfb_common.sh" "$1" xvfb_accessibility
-here=$(cd "$(dirname "$0")" && pwd)
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-bus=$!
+start_accessibility_bus
 "$build/orvexctl" use --port /dev/orvex-no-such-port >/dev/null
 "$build/src/gui/OrvexReaderSetup" 2>"$work/program.err" &
 program=$!
 wait_for xdotool search --name "^Schnittstelle" || fail "no interface dialog"
-/usr/bin/python3 "$here/accessible_walk.py" OrvexReaderSetup
+walk
 echo "every control of the main window and the interface dialog is named"

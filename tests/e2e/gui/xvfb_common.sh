@@ -2,7 +2,8 @@
 #   . xvfb_common.sh BUILD_DIR NAME
 # gives $build, a $work folder removed at exit (with the processes named by
 # $program, $sim, $wm and $bus stopped), private settings, fail (which keeps
-# a screenshot as BUILD_DIR/NAME_failure.png) and wait_for.
+# a screenshot as BUILD_DIR/NAME_failure.png), wait_for, and for the AT-SPI tests
+# start_accessibility_bus and walk.
 build=$(cd "$1" && pwd)
 failure_picture="$build/$2_failure.png"
 work=$(mktemp -d)
@@ -27,3 +28,11 @@ wait_for() {
   for _ in $(seq 1 200); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
   return 1
 }
+# Starts the accessibility bus (AT-SPI) that the program joins, and gives
+# walk: accessible_walk.py on the program.
+start_accessibility_bus() {
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+  bus=$!
+}
+walk() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/accessible_walk.py" OrvexReaderSetup "$@"; }

@@ -7,11 +7,7 @@
 #   xvfb_keyboard_test.sh BUILD_DIR   (under xvfb-run and dbus-run-session)
 set -euo pipefail
 . "$(dirname "$0")/xvfb_common.sh" "$1" xvfb_keyboard
-here=$(cd "$(dirname "$0")" && pwd)
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-bus=$!
-walk() { /usr/bin/python3 "$here/accessible_walk.py" OrvexReaderSetup "$@"; }
+start_accessibility_bus
 
 "$build/orvex-readersim" --version-answer 164U --state "$work/reader.ini" >"$work/sim.out" &
 sim=$!

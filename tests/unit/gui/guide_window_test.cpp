@@ -7,8 +7,11 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+#include "app/main_commands.h"
 #include "app/program_files.h"
+#include "common/gui_fixture.h"
 #include "gui/app/guide_window.h"
+#include "gui/app/main_window.h"
 
 using namespace orvex;
 
@@ -53,6 +56,19 @@ private slots:
             QVERIFY2(folder.exists(m.captured(1)), qPrintable(m.captured(1)));
         }
         QVERIFY(pictures > 0);
+    }
+
+    void manualCommandShowsOneGuideWindow() {
+        // No PDF manual beside the test program or in the source tree's data.
+        QVERIFY(!app::findManual());
+        gui::test::GuiFixture f;
+        gui::MainWindow frame(f.ctx, f.prompts);
+        frame.runCommand(app::CmdHelp);
+        frame.runCommand(app::CmdHelp);  // brings the same window to the front
+        const auto guides = frame.findChildren<gui::GuideWindow *>();
+        QCOMPARE(guides.size(), 1);
+        QVERIFY(guides.front()->isVisible());
+        QCOMPARE(guides.front()->windowTitle(), QStringLiteral("Orvex ReaderSetup — user's guide"));
     }
 };
 
