@@ -3,12 +3,26 @@
 //    (connect, read the whole configuration into the pages) against
 //    "orvexctl read-config" of the same reader;
 //  - program start to the identified main window, and idle memory (RSS) with
-//    an open sheet, against a minimal Qt Widgets window on the same display.
+//    an open sheet, against a minimal Qt Widgets window on the same display,
+//    and against plain Qt widgets of the program's shape (a main window with
+//    menus, toolbar, status bar and text, then a dialog of seven tabs of
+//    labelled fields): what Qt itself costs for such windows (fonts, the menu
+//    bar's icons), so that the program's own share shows.
 // The start-up and memory figures come from child processes of this program
 // (--child=program / --child=minimal) on the offscreen platform.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -137,15 +151,18 @@ void BM_StartupAndMemoryVsMinimalWindow(benchmark::State &state) {
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
-    double program = 0, minimal = 0;
-    long programRss = 0, minimalRss = 0;
+    double program = 0, minimal = 0, widgets = 0;
+    long programRss = 0, minimalRss = 0, widgetsRss = 0;
     for (auto _ : state) {
         const ChildFigures p = runChild(QStringLiteral("program"), env);
         const ChildFigures m = runChild(QStringLiteral("minimal"), env);
+        const ChildFigures w = runChild(QStringLiteral("widgets"), env);
         program += p.readySeconds;
         minimal += m.readySeconds;
+        widgets += w.readySeconds;
         programRss = p.rss;
         minimalRss = m.rss;
+        widgetsRss = w.rss;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["start_ms"] = program / n * 1000;
@@ -154,6 +171,10 @@ void BM_StartupAndMemoryVsMinimalWindow(benchmark::State &state) {
     state.counters["rss_kib"] = double(programRss);
     state.counters["minimal_rss_kib"] = double(minimalRss);
     state.counters["rss_ratio"] = double(programRss) / double(minimalRss ? minimalRss : 1);
+    state.counters["widgets_start_ms"] = widgets / n * 1000;
+    state.counters["start_ratio_vs_widgets"] = program / widgets;
+    state.counters["widgets_rss_kib"] = double(widgetsRss);
+    state.counters["rss_ratio_vs_widgets"] = double(programRss) / double(widgetsRss ? widgetsRss : 1);
 }
 BENCHMARK(BM_StartupAndMemoryVsMinimalWindow)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -191,6 +212,41 @@ int childMinimal() {
     return QApplication::exec();
 }
 
+// Plain Qt widgets of the program's shape, without reader, string tables or
+// artwork: a main window with menus, toolbar, status bar and text, then a
+// dialog of seven tabs of labelled fields.
+int childWidgets() {
+    QMainWindow window;
+    for (const char *menu : {"Konfigurieren", "Konfiguration lesen", "Einstellungen", "Sprachen", "Beenden", "?"}) {
+        QMenu *m = window.menuBar()->addMenu(QString::fromUtf8(menu));
+        for (int i = 0; i < 5; ++i) m->addAction(QStringLiteral("Eintrag %1").arg(i));
+    }
+    QToolBar *tools = window.addToolBar(QStringLiteral("Werkzeuge"));
+    for (int i = 0; i < 6; ++i) tools->addAction(QStringLiteral("Befehl %1").arg(i));
+    window.statusBar()->addPermanentWidget(new QLabel(QStringLiteral("UF NUM RF")));
+    window.setCentralWidget(new QLabel(QStringLiteral("Orvex ReaderSetup")));
+    window.resize(700, 670);
+    window.show();
+    QCoreApplication::processEvents();
+    std::printf("identified\n");
+    std::fflush(stdout);
+    QDialog sheet(&window);
+    auto *tabs = new QTabWidget(&sheet);
+    for (int page = 0; page < 7; ++page) {
+        auto *fields = new QWidget;
+        auto *form = new QFormLayout(fields);
+        for (int row = 0; row < 12; ++row)
+            form->addRow(QStringLiteral("Feld %1:").arg(row), new QLineEdit(QStringLiteral("%1").arg(row * 100)));
+        tabs->addTab(fields, QStringLiteral("Seite %1").arg(page));
+    }
+    (new QVBoxLayout(&sheet))->addWidget(tabs);
+    sheet.show();
+    QCoreApplication::processEvents();
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return QApplication::exec();
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -198,6 +254,7 @@ int main(int argc, char **argv) {
     QApplication application(argc, argv);
     if (argc > 1 && std::string(argv[1]) == "--child=program") return childProgram();
     if (argc > 1 && std::string(argv[1]) == "--child=minimal") return childMinimal();
+    if (argc > 1 && std::string(argv[1]) == "--child=widgets") return childWidgets();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
