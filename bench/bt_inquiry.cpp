@@ -19,7 +19,8 @@ constexpr int kNameMs = 25;
 
 void BM_InquiryWithNames(benchmark::State &state) {
     orvex::sim::dongle::DongleCommandLine line;
-    for (int i = 0; i < kReaders; ++i) line.radioReaders.push_back("Orvex RT2851#000" + std::to_string(i + 1));
+    for (int i = 0; i < kReaders; ++i)
+        line.radioReaders.push_back("Orvex RT2851#000" + std::to_string(i + 1));
     line.options.inquiryMs = kInquiryMs;
     line.options.nameMs = kNameMs;
     if (!orvex::sim::dongle::resolveRadioReaders(line).empty()) {

@@ -70,8 +70,8 @@ void BM_SheetOpenVsReadConfig(benchmark::State &state) {
     auto reader = wireSpeedReader();
     QTemporaryDir dir;
     app::SettingsStore settings(dir.filePath("settings.ini").toStdString());
-    settings.set(app::settings::PortName, reader->slavePath());
-    settings.set(app::settings::PortBaudrate, 19200);
+    settings.set(app::settings::kPortName, reader->slavePath());
+    settings.set(app::settings::kPortBaudrate, 19200);
     QuietPrompts prompts;
     app::ConnectContext ctx(settings, prompts);
     ctx.devices = {};
@@ -146,8 +146,8 @@ void BM_StartupAndMemoryVsMinimalWindow(benchmark::State &state) {
     {
         setenv("XDG_CONFIG_HOME", qPrintable(dir.path()), 1);
         app::SettingsStore settings;  // the children read the same store
-        settings.set(app::settings::PortName, reader->slavePath());
-        settings.set(app::settings::PortBaudrate, 19200);
+        settings.set(app::settings::kPortName, reader->slavePath());
+        settings.set(app::settings::kPortBaudrate, 19200);
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
@@ -217,7 +217,8 @@ int childMinimal() {
 // dialog of seven tabs of labelled fields.
 int childWidgets() {
     QMainWindow window;
-    for (const char *menu : {"Konfigurieren", "Konfiguration lesen", "Einstellungen", "Sprachen", "Beenden", "?"}) {
+    for (const char *menu :
+         {"Konfigurieren", "Konfiguration lesen", "Einstellungen", "Sprachen", "Beenden", "?"}) {
         QMenu *m = window.menuBar()->addMenu(QString::fromUtf8(menu));
         for (int i = 0; i < 5; ++i) m->addAction(QStringLiteral("Eintrag %1").arg(i));
     }
@@ -236,7 +237,8 @@ int childWidgets() {
         auto *fields = new QWidget;
         auto *form = new QFormLayout(fields);
         for (int row = 0; row < 12; ++row)
-            form->addRow(QStringLiteral("Feld %1:").arg(row), new QLineEdit(QStringLiteral("%1").arg(row * 100)));
+            form->addRow(QStringLiteral("Feld %1:").arg(row),
+                         new QLineEdit(QStringLiteral("%1").arg(row * 100)));
         tabs->addTab(fields, QStringLiteral("Seite %1").arg(page));
     }
     (new QVBoxLayout(&sheet))->addWidget(tabs);

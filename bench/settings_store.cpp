@@ -42,11 +42,11 @@ void UseCommand(benchmark::State &state) {
     for (auto _ : state) {
         orvex::app::SettingsStore store(path);
         orvex::app::PortSettings ps;
-        ps.name = store.get(orvex::app::settings::PortName);
-        ps.baudValue = store.get(orvex::app::settings::PortBaudrate);
-        ps.timeoutMs = store.get(orvex::app::settings::PortTimeoutDialog);
-        ps.address = store.get(orvex::app::settings::PortAddress);
-        ps.ethernet = store.get(orvex::app::settings::PortEthernet) != 0;
+        ps.name = store.get(orvex::app::settings::kPortName);
+        ps.baudValue = store.get(orvex::app::settings::kPortBaudrate);
+        ps.timeoutMs = store.get(orvex::app::settings::kPortTimeoutDialog);
+        ps.address = store.get(orvex::app::settings::kPortAddress);
+        ps.ethernet = store.get(orvex::app::settings::kPortEthernet) != 0;
         ps.baudValue = (++round % 2) ? 9600 : 19200;  // a real change every round
         benchmark::DoNotOptimize(orvex::app::storePortSettings(store, ps));
     }

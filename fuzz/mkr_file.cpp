@@ -9,7 +9,7 @@ using namespace orvex::app;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size == 0) return 0;
-    constexpr CapabilityFlags kinds[] = {0, CAP_TWO_DATA_BLOCKS, CAP_HID, CAP_HID | CAP_TWO_DATA_BLOCKS};
+    constexpr CapabilityFlags kinds[] = {0, kCapTwoDataBlocks, kCapHid, kCapHid | kCapTwoDataBlocks};
     IniFile file;
     file.parseText(std::string_view(reinterpret_cast<const char *>(data + 1), size - 1));
     MkrConfiguration config;

@@ -15,7 +15,7 @@ using namespace orvex::app;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size == 0) return 0;
-    constexpr CapabilityFlags kinds[] = {0, CAP_TWO_DATA_BLOCKS, CAP_HID, CAP_HID | CAP_TWO_DATA_BLOCKS};
+    constexpr CapabilityFlags kinds[] = {0, kCapTwoDataBlocks, kCapHid, kCapHid | kCapTwoDataBlocks};
     const CapabilityFlags flags = kinds[data[0] % 4];
     IniFile file;
     file.parseText(std::string_view(reinterpret_cast<const char *>(data + 1), size - 1));
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // kept as it stands and named again when the saved text is read back.
     const bool clean = readMkr(file, flags, config).empty();
 
-    const CapabilityFlags saveFlags = flags & ~CapabilityFlags{CAP_HID};
+    const CapabilityFlags saveFlags = flags & ~CapabilityFlags{kCapHid};
     IniFile saved;
     writeMkr(saved, config, saveFlags);
     IniFile reloaded;

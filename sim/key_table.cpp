@@ -3,8 +3,6 @@
 namespace orvex::sim {
 namespace {
 
-constexpr std::uint8_t S = kLeftShift, A = kRightAlt;
-
 struct CharKey {
     char ch;
     std::uint8_t modifier;
@@ -13,22 +11,26 @@ struct CharKey {
 
 // Characters other than digits and letters on the German layout.
 constexpr CharKey kSymbols[] = {
-    {'!', S, 0x1E},  {'"', S, 0x1F}, {'#', 0, 0x32}, {'$', S, 0x21}, {'%', S, 0x22}, {'&', S, 0x23},
-    {'\'', S, 0x32}, {'(', S, 0x25}, {')', S, 0x26}, {'*', S, 0x30}, {'+', 0, 0x30}, {',', 0, 0x36},
-    {'-', 0, 0x38},  {'.', 0, 0x37}, {'/', S, 0x24}, {':', S, 0x37}, {';', S, 0x36}, {'<', 0, 0x64},
-    {'=', S, 0x27},  {'>', S, 0x64}, {'?', S, 0x2D}, {'@', A, 0x14}, {'[', A, 0x25}, {'\\', A, 0x2D},
-    {']', A, 0x26},  {'^', 0, 0x35}, {'_', S, 0x38}, {'`', S, 0x2E}, {'{', A, 0x24}, {'|', A, 0x64},
-    {'}', A, 0x27},  {'~', A, 0x30},
+    {'!', kLeftShift, 0x1E}, {'"', kLeftShift, 0x1F}, {'#', 0, 0x32},           {'$', kLeftShift, 0x21},
+    {'%', kLeftShift, 0x22}, {'&', kLeftShift, 0x23}, {'\'', kLeftShift, 0x32}, {'(', kLeftShift, 0x25},
+    {')', kLeftShift, 0x26}, {'*', kLeftShift, 0x30}, {'+', 0, 0x30},           {',', 0, 0x36},
+    {'-', 0, 0x38},          {'.', 0, 0x37},          {'/', kLeftShift, 0x24},  {':', kLeftShift, 0x37},
+    {';', kLeftShift, 0x36}, {'<', 0, 0x64},          {'=', kLeftShift, 0x27},  {'>', kLeftShift, 0x64},
+    {'?', kLeftShift, 0x2D}, {'@', kRightAlt, 0x14},  {'[', kRightAlt, 0x25},   {'\\', kRightAlt, 0x2D},
+    {']', kRightAlt, 0x26},  {'^', 0, 0x35},          {'_', kLeftShift, 0x38},  {'`', kLeftShift, 0x2E},
+    {'{', kRightAlt, 0x24},  {'|', kRightAlt, 0x64},  {'}', kRightAlt, 0x27},   {'~', kRightAlt, 0x30},
 };
 
 // Characters other than digits and letters on the US layout.
 constexpr CharKey kUsSymbols[] = {
-    {'!', S, 0x1E},  {'@', S, 0x1F}, {'#', S, 0x20}, {'$', S, 0x21}, {'%', S, 0x22},  {'^', S, 0x23},
-    {'&', S, 0x24},  {'*', S, 0x25}, {'(', S, 0x26}, {')', S, 0x27}, {'-', 0, 0x2D},  {'_', S, 0x2D},
-    {'=', 0, 0x2E},  {'+', S, 0x2E}, {'[', 0, 0x2F}, {'{', S, 0x2F}, {']', 0, 0x30},  {'}', S, 0x30},
-    {'\\', 0, 0x31}, {'|', S, 0x31}, {';', 0, 0x33}, {':', S, 0x33}, {'\'', 0, 0x34}, {'"', S, 0x34},
-    {'`', 0, 0x35},  {'~', S, 0x35}, {',', 0, 0x36}, {'<', S, 0x36}, {'.', 0, 0x37},  {'>', S, 0x37},
-    {'/', 0, 0x38},  {'?', S, 0x38},
+    {'!', kLeftShift, 0x1E}, {'@', kLeftShift, 0x1F}, {'#', kLeftShift, 0x20}, {'$', kLeftShift, 0x21},
+    {'%', kLeftShift, 0x22}, {'^', kLeftShift, 0x23}, {'&', kLeftShift, 0x24}, {'*', kLeftShift, 0x25},
+    {'(', kLeftShift, 0x26}, {')', kLeftShift, 0x27}, {'-', 0, 0x2D},          {'_', kLeftShift, 0x2D},
+    {'=', 0, 0x2E},          {'+', kLeftShift, 0x2E}, {'[', 0, 0x2F},          {'{', kLeftShift, 0x2F},
+    {']', 0, 0x30},          {'}', kLeftShift, 0x30}, {'\\', 0, 0x31},         {'|', kLeftShift, 0x31},
+    {';', 0, 0x33},          {':', kLeftShift, 0x33}, {'\'', 0, 0x34},         {'"', kLeftShift, 0x34},
+    {'`', 0, 0x35},          {'~', kLeftShift, 0x35}, {',', 0, 0x36},          {'<', kLeftShift, 0x36},
+    {'.', 0, 0x37},          {'>', kLeftShift, 0x37}, {'/', 0, 0x38},          {'?', kLeftShift, 0x38},
 };
 
 // HID usage of a letter key on a German keyboard (Y and Z swapped against the usage names).
@@ -46,7 +48,7 @@ KeyTable factoryKeyTable() {
     setKey(table, '0', 0, 0x27);
     for (char c = 'a'; c <= 'z'; ++c) {
         setKey(table, c, 0, letterUsage(c));
-        setKey(table, static_cast<std::uint8_t>(c - 'a' + 'A'), S, letterUsage(c));
+        setKey(table, static_cast<std::uint8_t>(c - 'a' + 'A'), kLeftShift, letterUsage(c));
     }
     for (const auto &k : kSymbols) setKey(table, static_cast<std::uint8_t>(k.ch), k.modifier, k.usage);
     return table;
@@ -59,7 +61,7 @@ KeyTable usKeyTable() {
     for (char c = 'a'; c <= 'z'; ++c) {
         const auto usage = static_cast<std::uint8_t>(0x04 + (c - 'a'));
         setKey(table, c, 0, usage);
-        setKey(table, static_cast<std::uint8_t>(c - 'a' + 'A'), S, usage);
+        setKey(table, static_cast<std::uint8_t>(c - 'a' + 'A'), kLeftShift, usage);
     }
     for (const auto &k : kUsSymbols) setKey(table, static_cast<std::uint8_t>(k.ch), k.modifier, k.usage);
     return table;

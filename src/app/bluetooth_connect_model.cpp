@@ -2,21 +2,13 @@
 
 #include "app/settings_store.h"
 #include "app/string_table.h"
+#include "base/message_ids.h"
 
 namespace orvex::app {
 
-namespace {
-constexpr int kConnecting = 511;  // "Verbindung mit %s aufbauen ... "
-constexpr int kConnectError = 512;
-constexpr int kDone = 514;
-constexpr int kSearching = 515;
-constexpr int kSearchCaption = 550;
-constexpr int kConnectCaption = 563;
-}  // namespace
-
 BluetoothConnectModel::BluetoothConnectModel(SettingsStore &settings, int handle)
     : settings_(settings), handle_(handle), chosen_(rememberedReader(settings)) {
-    caption_ = chosen_ ? kConnectCaption : kSearchCaption;
+    caption_ = chosen_ ? msg::kBtConnectCaption : msg::kBtSearchCaption;
     if (chosen_) {
         list_ = {chosen_->name};
         selected_ = 0;
@@ -39,37 +31,37 @@ bool BluetoothConnectModel::press(const std::function<void()> &show) {
 
 bool BluetoothConnectModel::connectChosen(const std::function<void()> &show) {
     const auto &strings = StringTable::instance();
-    log_ += strings.format(kConnecting, chosen_->name);
+    log_ += strings.format(msg::kBtConnecting, chosen_->name);
     show();
     const int error = connectBtDevice(handle_, chosen_->address);
     if (error == 0) {
         rememberReader(settings_, *chosen_);
-        log_ += strings.text(kDone);
+        log_ += strings.text(msg::kBtDone);
         show();
         return true;
     }
-    log_ += "\n" + strings.format(kConnectError, error);
+    log_ += "\n" + strings.format(msg::kBtConnectError, error);
     show();
     chosen_.reset();  // for this dialog only; the settings keep it until a connect succeeds
-    caption_ = kSearchCaption;
+    caption_ = msg::kBtSearchCaption;
     return false;
 }
 
 void BluetoothConnectModel::search(const std::function<void()> &show) {
     const auto &strings = StringTable::instance();
-    log_ += strings.text(kSearching);
+    log_ += strings.text(msg::kBtSearching);
     list_.clear();
     selected_ = -1;
     show();
     found_ = searchBtDevices(handle_, kBtSearchSeconds, kRecordCapacity).value_or(std::vector<BtDevice>{});
     for (const BtDevice &d : found_)
         if (isListedReaderName(d.name)) list_.push_back(d.name);
-    log_ += strings.text(kDone);
+    log_ += strings.text(msg::kBtDone);
     if (list_.empty()) {
-        caption_ = kSearchCaption;
+        caption_ = msg::kBtSearchCaption;
     } else {
         selected_ = 0;
-        caption_ = kConnectCaption;
+        caption_ = msg::kBtConnectCaption;
     }
     show();
 }

@@ -7,6 +7,7 @@
 #include "app/reader_identity.h"
 #include "app/settings_store.h"
 #include "orvex/orvex.h"
+#include "text/ascii.h"
 
 namespace orvex::app {
 
@@ -15,12 +16,6 @@ constexpr std::string_view kReaderMarker = "RT2851#";
 constexpr std::string_view kOlderReaderMarker = "RT2850#";
 constexpr int kNameBytes = kBtRecordSize - 6;
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 }  // namespace
 
 std::string btAddressText(const BtAddress &a) {
@@ -33,7 +28,7 @@ std::optional<BtAddress> parseBtAddressText(std::string_view text) {
     if (text.size() != 12) return std::nullopt;
     BtAddress a;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        const int high = hexDigit(text[2 * i]), low = hexDigit(text[2 * i + 1]);
+        const int high = text::hexValue(text[2 * i]), low = text::hexValue(text[2 * i + 1]);
         if (high < 0 || low < 0) return std::nullopt;
         a[i] = static_cast<std::uint8_t>(high * 16 + low);
     }
@@ -73,7 +68,7 @@ bool isListedReaderName(std::string_view name) {
 }
 
 std::optional<BtDevice> rememberedReader(const SettingsStore &settings) {
-    const std::string text = settings.get(settings::BluetoothLastAddress);
+    const std::string text = settings.get(settings::kBluetoothLastAddress);
     if (text.empty() || text.size() > 20) return std::nullopt;
     std::uint64_t number = 0;
     for (char c : text) {
@@ -81,12 +76,12 @@ std::optional<BtDevice> rememberedReader(const SettingsStore &settings) {
         number = number * 10 + static_cast<std::uint64_t>(c - '0');
     }
     if (number == 0 || number >> 48) return std::nullopt;
-    return BtDevice{btAddressFromNumber(number), settings.get(settings::BluetoothLastName)};
+    return BtDevice{btAddressFromNumber(number), settings.get(settings::kBluetoothLastName)};
 }
 
 void rememberReader(SettingsStore &settings, const BtDevice &device) {
-    settings.set(settings::BluetoothLastAddress, std::to_string(btAddressNumber(device.address)));
-    settings.set(settings::BluetoothLastName, device.name);
+    settings.set(settings::kBluetoothLastAddress, std::to_string(btAddressNumber(device.address)));
+    settings.set(settings::kBluetoothLastName, device.name);
 }
 
 std::optional<std::vector<BtDevice>> searchBtDevices(int handle, int seconds, int capacity) {
@@ -115,7 +110,7 @@ std::string withBluetoothPrefix(const std::string &portName) {
         portName.size() > kDongleSuffix.size() &&
         portName.compare(portName.size() - kDongleSuffix.size(), kDongleSuffix.size(), kDongleSuffix) == 0;
     if (!dongle || stripKindPrefix(portName) != portName) return portName;
-    return std::string(BluetoothPrefix) + portName;
+    return std::string(kBluetoothPrefix) + portName;
 }
 
 std::string btConnectErrorText(int error) {
@@ -126,7 +121,7 @@ DonglePort openStoredDongle(SettingsStore &settings, const DeviceListProviders &
     const PortSettings ps = loadPortSettings(settings, devices);
     if (ps.kind != PortKind::Bluetooth) return {};
     const std::string sdkName = buildSdkPortName(ps.name, ps.address);
-    const int handle = Orvex_OpenPort(sdkName.c_str(), 19200, settings.get(settings::PortTimeoutConnect));
+    const int handle = Orvex_OpenPort(sdkName.c_str(), 19200, settings.get(settings::kPortTimeoutConnect));
     return {true, handle > 0 ? handle : 0, handle == ORVEX_OPEN_FAILED && errno == EBUSY};
 }
 

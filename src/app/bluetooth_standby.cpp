@@ -10,7 +10,6 @@ namespace orvex::app {
 
 namespace {
 constexpr int kSecondsPerUnit = 10;
-constexpr int kNotAnInteger = 61712;
 }  // namespace
 
 std::optional<int> readStandbySeconds(int handle) {
@@ -31,7 +30,7 @@ std::optional<std::string> standbyInputError(std::string_view text) {
     long long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error == std::errc::invalid_argument || end != text.data() + text.size())
-        return strings.text(kNotAnInteger);
+        return strings.text(msg::kNotAnInteger);
     if (error == std::errc::result_out_of_range || value < kStandbyMinSeconds || value > kStandbyMaxSeconds)
         return strings.format(msg::kIntegerRange, kStandbyMinSeconds, kStandbyMaxSeconds);
     return std::nullopt;

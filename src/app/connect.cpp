@@ -1,5 +1,4 @@
 #include "app/connect.h"
-#include "base/message_ids.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,13 +7,13 @@
 
 #include "app/settings_store.h"
 #include "app/string_table.h"
+#include "base/message_ids.h"
 #include "orvex/orvex.h"
 
 namespace orvex::app {
 
 namespace {
 
-constexpr int kTitleBase = 57344;
 constexpr int kVersionSize = 4;
 constexpr int kNameSize = 30;
 
@@ -25,7 +24,7 @@ void setTitle(ConnectContext &ctx, std::string title) {
 
 void setFailureTitle(ConnectContext &ctx, int message) {
     const auto &strings = StringTable::instance();
-    setTitle(ctx, strings.text(kTitleBase) + " " + strings.text(message));
+    setTitle(ctx, strings.text(msg::kProgramTitle) + " " + strings.text(message));
 }
 
 bool searchWasCancelled(const ConnectContext &ctx) { return ctx.searchCancelled && ctx.searchCancelled(); }
@@ -33,14 +32,14 @@ bool searchWasCancelled(const ConnectContext &ctx) { return ctx.searchCancelled 
 // Opens a plain serial port, hunting the rate when the stored one gets no
 // answer.
 int openSerialWithHunt(ConnectContext &ctx, const std::string &sdkName, int timeout) {
-    const int start = ctx.settings.get(settings::PortBaudrate);
+    const int start = ctx.settings.get(settings::kPortBaudrate);
     int handle = Orvex_OpenPort(sdkName.c_str(), start, timeout);
     if (handle != ORVEX_OPEN_NO_VERSION) return handle;
     for (int rate : baudHuntOrder(start)) {
         if (searchWasCancelled(ctx)) break;
         handle = Orvex_OpenPort(sdkName.c_str(), rate, timeout);
         if (handle > 0) {
-            ctx.settings.set(settings::PortBaudrate, rate);
+            ctx.settings.set(settings::kPortBaudrate, rate);
             ctx.prompts.showMessage(StringTable::instance().format(msg::kBaudCorrected, rate),
                                     MessageIcon::Warning);
             return handle;
@@ -52,7 +51,7 @@ int openSerialWithHunt(ConnectContext &ctx, const std::string &sdkName, int time
 }  // namespace
 
 std::vector<int> baudHuntOrder(int startRate) {
-    const auto first = std::begin(BaudHuntCycle), last = std::end(BaudHuntCycle);
+    const auto first = std::begin(kBaudHuntCycle), last = std::end(kBaudHuntCycle);
     const auto at = std::find(first, last, startRate);
     std::vector<int> order;
     if (at == last) return order;
@@ -78,7 +77,7 @@ int connectAndIdentifyOnce(ConnectContext &ctx, CapabilityFlags &flags) {
     const PortSettings ps = loadPortSettings(ctx.settings, devices);
     noticeReplacedPort(ctx, stored, ps.name);
     const std::string sdkName = buildSdkPortName(ps.name, ps.address);
-    const int timeout = ctx.settings.get(settings::PortTimeoutConnect);
+    const int timeout = ctx.settings.get(settings::kPortTimeoutConnect);
     ctx.lastAttempt = {ps.kind, ps.name, 0, 0};
 
     errno = 0;
@@ -121,8 +120,8 @@ int connectAndIdentifyOnce(ConnectContext &ctx, CapabilityFlags &flags) {
         return ConnectUnsupported;
     }
 
-    setTitle(ctx, successTitle(StringTable::instance().text(kTitleBase), productVersionString(), model,
-                               Orvex_IsUsbPort(handle) > 0, sdkName, version->digitValue));
+    setTitle(ctx, successTitle(StringTable::instance().text(msg::kProgramTitle), productVersionString(),
+                               model, Orvex_IsUsbPort(handle) > 0, sdkName, version->digitValue));
     flags = computeCapabilityFlags(*version, ps.kind, ps.name);
     return handle;
 }
@@ -138,7 +137,7 @@ int connectAndIdentify(ConnectContext &ctx, CapabilityFlags &flags) {
 int connectReader(ConnectContext &ctx, int &baud, CapabilityFlags &flags, bool showMessages) {
     const int result = connectAndIdentify(ctx, flags);
     if (result > 0) {
-        baud = ctx.settings.get(settings::PortBaudrate);
+        baud = ctx.settings.get(settings::kPortBaudrate);
         return result;
     }
     if (showMessages) {
@@ -172,14 +171,14 @@ int connectWithStoredSettings(ConnectContext &ctx, FrameState &frame) {
         if (first) return first;
 
         const std::string name = ctx.settings.portNameOrDefault();
-        if (name.substr(0, UsbPrefix.size()) == UsbPrefix) {
+        if (name.substr(0, kUsbPrefix.size()) == kUsbPrefix) {
             const auto attached =
                 ctx.devices.usbDevices ? ctx.devices.usbDevices() : std::vector<std::string>{};
             if (attached.size() == 1 && !searchWasCancelled(ctx)) {
                 if (attached.front() == stripKindPrefix(name)) return 0;
-                const std::string follower = std::string(UsbPrefix) + attached.front();
+                const std::string follower = std::string(kUsbPrefix) + attached.front();
                 noticeReplacedPort(ctx, name, follower);
-                ctx.settings.set(settings::PortName, follower);
+                ctx.settings.set(settings::kPortName, follower);
                 if (int handle = connectReader(ctx, frame.baud, frame.flags, true)) return handle;
             }
         }
@@ -199,7 +198,7 @@ int selectInterfaceAndConnect(ConnectContext &ctx, FrameState &frame) {
 
 void storeDeviceIdentity(ConnectContext &ctx, std::string_view versionAnswer, std::string_view modelName) {
     ctx.identity = makeDeviceIdentity(versionAnswer, modelName);
-    if (ctx.settings.get(settings::VersionUpdate) != 0 && ctx.deviceUpdateNotice) ctx.deviceUpdateNotice();
+    if (ctx.settings.get(settings::kVersionUpdate) != 0 && ctx.deviceUpdateNotice) ctx.deviceUpdateNotice();
 }
 
 std::optional<IdentifiedReader> identifyAndClose(ConnectContext &ctx, int &handle) {

@@ -31,7 +31,7 @@ enum ConnectResult : int {
 };
 
 // Rates the baud hunt cycles through, in order.
-inline constexpr int BaudHuntCycle[] = {2400, 4800, 9600, 19200, 38400};
+inline constexpr int kBaudHuntCycle[] = {2400, 4800, 9600, 19200, 38400};
 // The rates tried after the start rate got no answer: the cycle from the
 // start's successor back to just before the start; none for a rate outside it.
 std::vector<int> baudHuntOrder(int startRate);

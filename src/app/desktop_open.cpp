@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/string_table.h"
+#include "base/message_ids.h"
 
 extern char **environ;
 
@@ -18,10 +19,10 @@ namespace orvex::app {
 int openResultFromExitStatus(int exitStatus) {
     switch (exitStatus) {
         case 0:
-            return OpenSucceeded;
+            return kOpenSucceeded;
         case 3:
         case 4:
-            return OpenNoHandler;
+            return kOpenNoHandler;
         default:
             return exitStatus;
     }
@@ -29,15 +30,15 @@ int openResultFromExitStatus(int exitStatus) {
 
 std::string desktopOpenFailureText(int result) {
     if (result >= 32) return {};
-    if (result == OpenOutOfResources) return StringTable::instance().text(10000);
-    if (result == OpenNoHandler) return StringTable::instance().text(10001);
-    return StringTable::instance().format(10002, result);
+    if (result == kOpenOutOfResources) return StringTable::instance().text(msg::kNoSystemResources);
+    if (result == kOpenNoHandler) return StringTable::instance().text(msg::kNoPdfReader);
+    return StringTable::instance().format(msg::kUnknownError, result);
 }
 
 int desktopOpen(const std::string &target, const std::string &workingDir,
                 std::function<void(int result)> finished, const std::string &opener) {
     posix_spawn_file_actions_t actions;
-    if (posix_spawn_file_actions_init(&actions) != 0) return OpenOutOfResources;
+    if (posix_spawn_file_actions_init(&actions) != 0) return kOpenOutOfResources;
     // The viewer must not write into the caller's terminal or read its input.
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 29))
@@ -47,8 +48,8 @@ int desktopOpen(const std::string &target, const std::string &workingDir,
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, opener.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc == ENOMEM || rc == EAGAIN) return OpenOutOfResources;
-    if (rc == ENOENT || rc == EACCES) return OpenNoHandler;
+    if (rc == ENOMEM || rc == EAGAIN) return kOpenOutOfResources;
+    if (rc == ENOENT || rc == EACCES) return kOpenNoHandler;
     if (rc != 0) return rc;
 
     // xdg-open may stay until the viewer ends: reap it without blocking the caller.
@@ -59,7 +60,7 @@ int desktopOpen(const std::string &target, const std::string &workingDir,
         const int exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 4;
         if (finished) finished(openResultFromExitStatus(exitStatus));
     }).detach();
-    return OpenSucceeded;
+    return kOpenSucceeded;
 }
 
 }  // namespace orvex::app

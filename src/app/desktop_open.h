@@ -11,9 +11,9 @@ namespace orvex::app {
 // Results in the convention the messages are written for: 32 and above
 // success, 0 out of resources, 31 no application for the file type, other
 // values an unknown error.
-inline constexpr int OpenSucceeded = 33;
-inline constexpr int OpenOutOfResources = 0;
-inline constexpr int OpenNoHandler = 31;
+inline constexpr int kOpenSucceeded = 33;
+inline constexpr int kOpenOutOfResources = 0;
+inline constexpr int kOpenNoHandler = 31;
 
 // Starts the opener for target in workingDir (empty: the current folder).
 // Returns the start result at once; when the opener was started, finished is

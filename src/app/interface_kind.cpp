@@ -23,11 +23,11 @@ constexpr KindNames kKinds[] = {
 }  // namespace
 
 InterfaceKind interfaceKind(std::string_view text) {
-    if (text.starts_with(UsbPrefix))
+    if (text.starts_with(kUsbPrefix))
         return text.find(" HID") != std::string_view::npos ? InterfaceKind::UsbKeyboardReader
                                                            : InterfaceKind::FtdiReader;
-    if (text.starts_with(LanPrefix)) return InterfaceKind::LanReader;
-    if (text.starts_with(BluetoothPrefix)) return InterfaceKind::BluetoothDongle;
+    if (text.starts_with(kLanPrefix)) return InterfaceKind::LanReader;
+    if (text.starts_with(kBluetoothPrefix)) return InterfaceKind::BluetoothDongle;
     if (text.find(" [Qel Virtual COM") != std::string_view::npos ||
         text.find(" [Brix Virtual COM") != std::string_view::npos)
         return InterfaceKind::VirtualComReader;

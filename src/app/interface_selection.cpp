@@ -106,7 +106,7 @@ void InterfaceSelection::chooseLanAddress(const std::string &address) {
     std::string chosen = address;
     const auto bracket = chosen.rfind(']');  // the name may hold "]" itself
     if (bracket != std::string::npos && bracket > 0) chosen.resize(bracket + 1);
-    settings_.name = std::string(LanPrefix) + chosen;
+    settings_.name = std::string(kLanPrefix) + chosen;
 }
 
 const std::string *InterfaceSelection::selectedText() const {

@@ -50,7 +50,7 @@ public:
     bool refresh(int code);
     bool scheduleRefresh() const { return scheduleRefresh_; }
     int refreshCounter() const { return refreshCounter_; }
-    static constexpr int RefreshDelayMs = 1000;
+    static constexpr int kRefreshDelayMs = 1000;
 
     void select(std::optional<std::size_t> index);
     void setEthernet(bool on);

@@ -6,6 +6,7 @@
 
 #include "app/settings_store.h"
 #include "orvex/orvex.h"
+#include "text/ascii.h"
 
 namespace orvex::app {
 
@@ -24,10 +25,6 @@ std::vector<std::string> call(const std::function<std::vector<std::string>()> &f
     return f ? f() : std::vector<std::string>{};
 }
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 bool contains(const std::vector<std::string> &list, std::string_view entry) {
     return std::find(list.begin(), list.end(), entry) != list.end();
 }
@@ -42,13 +39,13 @@ void resolveAgainst(SettingsStore &store, PortSettings &ps, std::string_view pre
     const std::vector<std::string> present = call(list);
     if (present.empty()) {
         ps.name.clear();
-        store.set(settings::PortName, ps.name);
+        store.set(settings::kPortName, ps.name);
         ps.kind = PortKind::Serial;
         return;
     }
     if (!contains(present, stripKindPrefix(ps.name))) {
         ps.name = std::string(prefix) + present.front();
-        store.set(settings::PortName, ps.name);
+        store.set(settings::kPortName, ps.name);
     }
 }
 
@@ -91,26 +88,26 @@ DeviceListProviders systemDeviceLists() {
 PortSettings loadPortSettings(SettingsStore &store, const DeviceListProviders &devices) {
     PortSettings ps;
     ps.name = store.portNameOrDefault();
-    ps.baudValue = store.get(settings::PortBaudrate);
-    ps.timeoutMs = store.get(settings::PortTimeoutDialog);
-    ps.ethernet = store.get(settings::PortEthernet) != 0;
-    ps.address = store.get(settings::PortAddress);
+    ps.baudValue = store.get(settings::kPortBaudrate);
+    ps.timeoutMs = store.get(settings::kPortTimeoutDialog);
+    ps.ethernet = store.get(settings::kPortEthernet) != 0;
+    ps.address = store.get(settings::kPortAddress);
 
     const std::string_view bare = stripKindPrefix(ps.name);
-    if (startsWith(ps.name, UsbPrefix)) {
-        resolveAgainst(store, ps, UsbPrefix, devices.usbDevices, devices.keepNamedPort, PortKind::Usb);
-    } else if (startsWith(ps.name, LanPrefix) && ps.ethernet) {
+    if (ps.name.starts_with(kUsbPrefix)) {
+        resolveAgainst(store, ps, kUsbPrefix, devices.usbDevices, devices.keepNamedPort, PortKind::Usb);
+    } else if (ps.name.starts_with(kLanPrefix) && ps.ethernet) {
         if (devices.lanCheck && devices.lanCheck(std::string(bare)))
             ps.kind = PortKind::Lan;
         else
-            resolveAgainst(store, ps, LanPrefix, devices.lanDevices, devices.keepNamedPort, PortKind::Lan);
-    } else if (startsWith(ps.name, BluetoothPrefix)) {
+            resolveAgainst(store, ps, kLanPrefix, devices.lanDevices, devices.keepNamedPort, PortKind::Lan);
+    } else if (ps.name.starts_with(kBluetoothPrefix)) {
         // A dongle on a named serial line ("/dev/ttyUSB0 BT", "COM3 BT") is not
         // listed; it is taken as it is.
-        if (startsWith(bare, "/dev/") || startsWith(bare, "COM") || startsWith(bare, kDeviceNamespace))
+        if (bare.starts_with("/dev/") || bare.starts_with("COM") || bare.starts_with(kDeviceNamespace))
             ps.kind = PortKind::Bluetooth;
         else
-            resolveAgainst(store, ps, BluetoothPrefix, devices.bluetoothDongles, devices.keepNamedPort,
+            resolveAgainst(store, ps, kBluetoothPrefix, devices.bluetoothDongles, devices.keepNamedPort,
                            PortKind::Bluetooth);
     } else {
         ps.kind = PortKind::Serial;
@@ -130,22 +127,16 @@ DeviceLists enumerateDevices(const DeviceListProviders &devices, bool ethernet) 
 std::vector<std::string> interfaceListTexts(const DeviceLists &lists) {
     std::vector<std::string> texts;
     for (const auto &port : lists.com)
-        texts.push_back(startsWith(port, kDeviceNamespace) ? port.substr(kDeviceNamespace.size()) : port);
-    for (const auto &d : lists.usb) texts.push_back(std::string(UsbPrefix) + d);
-    for (const auto &d : lists.lan) texts.push_back(std::string(LanPrefix) + d);
-    for (const auto &d : lists.bluetooth) texts.push_back(std::string(BluetoothPrefix) + d);
+        texts.push_back(port.starts_with(kDeviceNamespace) ? port.substr(kDeviceNamespace.size()) : port);
+    for (const auto &d : lists.usb) texts.push_back(std::string(kUsbPrefix) + d);
+    for (const auto &d : lists.lan) texts.push_back(std::string(kLanPrefix) + d);
+    for (const auto &d : lists.bluetooth) texts.push_back(std::string(kBluetoothPrefix) + d);
     return texts;
 }
 
 std::optional<std::size_t> selectByPrefix(const std::vector<std::string> &texts, std::string_view name) {
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        const std::string &t = texts[i];
-        if (t.size() < name.size()) continue;
-        bool same = true;
-        for (std::size_t k = 0; k < name.size() && same; ++k)
-            same = std::tolower(static_cast<unsigned char>(t[k])) ==
-                   std::tolower(static_cast<unsigned char>(name[k]));
-        if (same) return i;
+        if (text::startsWithIgnoringCase(texts[i], name)) return i;
     }
     return std::nullopt;
 }
@@ -189,20 +180,20 @@ int baudValueFromLineCombos(const LineCombos &c) {
 }
 
 bool storePortSettings(SettingsStore &store, const PortSettings &ps) {
-    if (ps.timeoutMs < TimeoutMin || ps.timeoutMs > TimeoutMax) return false;
-    if (ps.address < AddressMin || ps.address > AddressMax) return false;
+    if (ps.timeoutMs < kTimeoutMin || ps.timeoutMs > kTimeoutMax) return false;
+    if (ps.address < kAddressMin || ps.address > kAddressMax) return false;
     // A store that cannot be written (a directory or FIFO in its place, no
     // permission) must not pass for stored settings.
-    bool ok = ps.name.empty() || store.set(settings::PortName, ps.name);
-    ok = ok && store.set(settings::PortBaudrate, ps.baudValue);
-    ok = ok && store.set(settings::PortTimeoutDialog, ps.timeoutMs);
-    ok = ok && store.set(settings::PortAddress, ps.address);
-    ok = ok && store.set(settings::PortEthernet, ps.ethernet ? 1 : 0);
+    bool ok = ps.name.empty() || store.set(settings::kPortName, ps.name);
+    ok = ok && store.set(settings::kPortBaudrate, ps.baudValue);
+    ok = ok && store.set(settings::kPortTimeoutDialog, ps.timeoutMs);
+    ok = ok && store.set(settings::kPortAddress, ps.address);
+    ok = ok && store.set(settings::kPortEthernet, ps.ethernet ? 1 : 0);
     return ok;
 }
 
 bool isSwitchableUsbReader(std::string_view name) {
-    if (!startsWith(name, UsbPrefix) || !containsAfterStart(name, " HID")) return false;
+    if (!name.starts_with(kUsbPrefix) || !containsAfterStart(name, " HID")) return false;
     return std::any_of(std::begin(kArticlePrefixes), std::end(kArticlePrefixes),
                        [&](std::string_view p) { return containsAfterStart(name, p); });
 }
@@ -211,7 +202,7 @@ UsbModeRadios usbModeRadiosFor(std::string_view name) {
     UsbModeRadios r;
     if (isSwitchableUsbReader(name)) {
         r.hidEnabled = r.hidChecked = r.vcomEnabled = true;
-    } else if ((startsWith(name, "COM") || startsWith(name, "/dev/")) && name.size() > 3 &&
+    } else if ((name.starts_with("COM") || name.starts_with("/dev/")) && name.size() > 3 &&
                containsAfterStart(name, " [Qel Virtual COM")) {
         r.hidEnabled = r.vcomEnabled = r.vcomChecked = true;
     }

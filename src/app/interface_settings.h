@@ -78,11 +78,11 @@ LineCombos lineCombosFromBaudValue(int baudValue);
 int baudValueFromLineCombos(const LineCombos &combos);
 
 // Rates the baud combos offer.
-inline constexpr int BaudRates[] = {2400, 4800, 9600, 19200, 38400, 57600, 115200};
+inline constexpr int kBaudRates[] = {2400, 4800, 9600, 19200, 38400, 57600, 115200};
 
 // Validation ranges of the dialog.
-inline constexpr int TimeoutMin = 10, TimeoutMax = 300000;
-inline constexpr int AddressMin = 1, AddressMax = 255;
+inline constexpr int kTimeoutMin = 10, kTimeoutMax = 300000;
+inline constexpr int kAddressMin = 1, kAddressMax = 255;
 
 // The dialog's OK: stores "Name" (when given), "Baudrate", "Timeout",
 // "Adresse" and "EthernetAktiv". False with nothing stored when the timeout

@@ -8,14 +8,12 @@
 #include <map>
 
 #include "app/string_table.h"
+#include "base/message_ids.h"
 #include "orvex/orvex.h"
 
 namespace orvex::app {
 namespace {
 
-constexpr int kTextEnterValidAddress = 10128;
-constexpr int kTextConfigureFailed = 10130;
-constexpr int kTextIntegerBetween = 61714;
 constexpr int kDefaultPort = 10001;
 constexpr int kMaxPort = 65535;
 constexpr std::chrono::milliseconds kProgressStep{100};
@@ -153,12 +151,12 @@ LanConfigOutcome LanConfigModel::ok(const std::function<void(int elapsedMs)> &pr
     const bool dhcp = fields_.mode == LanMode::Dhcp;
     const int port = dhcp ? fields_.dhcpPort : fields_.fixedPort;
     if (port < 0 || port > kMaxPort) {
-        prompts_.showMessage(table.format(kTextIntegerBetween, 0, kMaxPort), MessageIcon::Warning);
+        prompts_.showMessage(table.format(msg::kIntegerRange, 0, kMaxPort), MessageIcon::Warning);
         return {LanConfigOutcome::StayOpen, dhcp ? LanConfigControl::DhcpPort : LanConfigControl::FixedPort};
     }
     const std::string newAddress = newAddressText();
     if (newAddress.empty()) {
-        prompts_.showMessage(table.text(kTextEnterValidAddress), MessageIcon::Warning);
+        prompts_.showMessage(table.text(msg::kEnterValidAddress), MessageIcon::Warning);
         return {LanConfigOutcome::StayOpen, LanConfigControl::IpAddress};
     }
 
@@ -167,7 +165,7 @@ LanConfigOutcome LanConfigModel::ok(const std::function<void(int elapsedMs)> &pr
     int result = lan_.configure ? lan_.configure(address_, newAddress, fields_.mask, fields_.gateway)
                                 : ORVEX_LAN_FAILED;
     if (result != ORVEX_OK) {
-        prompts_.showMessage(table.text(kTextConfigureFailed), MessageIcon::Error);
+        prompts_.showMessage(table.text(msg::kLanConfigureFailed), MessageIcon::Error);
         load();
         return {LanConfigOutcome::StayOpen, LanConfigControl::None};
     }

@@ -4,20 +4,15 @@
 #include <cctype>
 
 #include "app/string_table.h"
+#include "base/message_ids.h"
+#include "text/ascii.h"
 
 namespace orvex::app {
 namespace {
 
-constexpr int kTextNoDevices = 10131;
-constexpr int kCaptionDeviceList = 10129;
 constexpr std::chrono::milliseconds kSettleAfterChange{300};
 
-bool sameText(const std::string &a, const std::string &b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
+bool sameText(const std::string &a, const std::string &b) { return text::equalIgnoringCase(a, b); }
 
 // A reader on DHCP is listed by the filtered search as "[name]" and by the
 // unfiltered one as "[name]a.b.c.d-port": the bracket part is the key.
@@ -64,7 +59,8 @@ bool LanSearchModel::refresh() {
         }
         if (!items_.empty()) return true;
         const auto &table = StringTable::instance();
-        if (!prompts_.askRetry(table.text(kTextNoDevices), table.text(kCaptionDeviceList))) return false;
+        if (!prompts_.askRetry(table.text(msg::kLanNoDevices), table.text(msg::kLanDeviceListCaption)))
+            return false;
     }
 }
 

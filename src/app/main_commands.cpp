@@ -20,10 +20,10 @@ struct MenuRequirement {
 // Menu items that need a capability of the last identified reader; every
 // other item is always enabled.
 constexpr std::array<MenuRequirement, 4> kMenuRequirements = {{
-    {CmdIpAddress, CAP_LAN},
-    {CmdStartMode, CAP_BLUETOOTH | CAP_POWER_ON_MODE},
-    {CmdTxPower, CAP_TX_POWER_MENU_MASK},
-    {CmdFactoryReset, CAP_FACTORY_RESET},
+    {CmdIpAddress, kCapLan},
+    {CmdStartMode, kCapBluetooth | kCapPowerOnMode},
+    {CmdTxPower, kCapTxPowerMenuMask},
+    {CmdFactoryReset, kCapFactoryReset},
 }};
 
 std::optional<IdentifiedReader> identifyIfConnected(ConnectContext &ctx, int handle) {
@@ -40,7 +40,7 @@ bool menuCommandEnabled(int command, CapabilityFlags flags) {
 }
 
 SheetKind configurationSheetFor(CapabilityFlags flags) {
-    return hasCapability(flags, CAP_PS2) ? SheetKind::KeyboardWedge : SheetKind::Serial;
+    return hasCapability(flags, kCapPs2) ? SheetKind::KeyboardWedge : SheetKind::Serial;
 }
 
 CommandConnection connectForCommand(ConnectContext &ctx) {
@@ -56,7 +56,7 @@ namespace {
 CommandOutcome runStartMode(ConnectContext &ctx, std::optional<CapabilityFlags> frameFlags,
                             const HandleDialog &bluetoothConfigDialog,
                             const std::function<void(int &, bool)> &powerOnModeDialog) {
-    auto offered = [](CapabilityFlags flags) { return (flags & (CAP_BLUETOOTH | CAP_POWER_ON_MODE)) != 0; };
+    auto offered = [](CapabilityFlags flags) { return (flags & (kCapBluetooth | kCapPowerOnMode)) != 0; };
     if (frameFlags && !offered(*frameFlags)) return CommandOutcome::NotAvailable;
     CommandConnection c = connectForCommand(ctx);
     if (c.handle <= 0) return CommandOutcome::NoConnection;
@@ -64,10 +64,10 @@ CommandOutcome runStartMode(ConnectContext &ctx, std::optional<CapabilityFlags> 
     CommandOutcome outcome = CommandOutcome::Ran;
     if (!offered(decisive)) {
         outcome = CommandOutcome::NotAvailable;
-    } else if (hasCapability(decisive, CAP_BLUETOOTH)) {
+    } else if (hasCapability(decisive, kCapBluetooth)) {
         if (bluetoothConfigDialog) bluetoothConfigDialog(c.handle);
     } else if (powerOnModeDialog) {
-        powerOnModeDialog(c.handle, hasCapability(c.flags, CAP_SILENT_READER_MODE));
+        powerOnModeDialog(c.handle, hasCapability(c.flags, kCapSilentReaderMode));
     }
     closeReader(c.handle);
     return outcome;
@@ -88,11 +88,11 @@ CommandOutcome runStartModeCommandWithoutFrame(ConnectContext &ctx, const Handle
 
 CommandOutcome runTxPowerCommand(ConnectContext &ctx, CapabilityFlags frameFlags,
                                  const HandleDialog &txPowerDialog) {
-    if (!hasCapability(frameFlags, CAP_TX_POWER_MENU_MASK)) return CommandOutcome::NotAvailable;
+    if (!hasCapability(frameFlags, kCapTxPowerMenuMask)) return CommandOutcome::NotAvailable;
     CommandConnection c = connectForCommand(ctx);
     if (c.handle <= 0) return CommandOutcome::NoConnection;
     CommandOutcome outcome = CommandOutcome::NotAvailable;
-    if (hasCapability(c.flags, CAP_TX_POWER_MENU_MASK)) {
+    if (hasCapability(c.flags, kCapTxPowerMenuMask)) {
         if (txPowerDialog) txPowerDialog(c.handle);
         outcome = CommandOutcome::Ran;
     }
@@ -101,12 +101,12 @@ CommandOutcome runTxPowerCommand(ConnectContext &ctx, CapabilityFlags frameFlags
 }
 
 FactoryResetOutcome runFactoryReset(ConnectContext &ctx, CapabilityFlags frameFlags) {
-    if (!hasCapability(frameFlags, CAP_FACTORY_RESET)) return FactoryResetOutcome::NotAvailable;
+    if (!hasCapability(frameFlags, kCapFactoryReset)) return FactoryResetOutcome::NotAvailable;
     CommandConnection c = connectForCommand(ctx);
     if (c.handle <= 0) return FactoryResetOutcome::NoConnection;
 
     FactoryResetOutcome outcome = FactoryResetOutcome::NotAvailable;
-    if (hasCapability(c.flags, CAP_FACTORY_RESET)) {
+    if (hasCapability(c.flags, kCapFactoryReset)) {
         const auto &strings = StringTable::instance();
         outcome = FactoryResetOutcome::Declined;
         if (ctx.prompts.askYesNoWith(MessageIcon::Warning, strings.text(msg::kFactoryResetWarning), false) &&
@@ -124,11 +124,11 @@ FactoryResetOutcome runFactoryReset(ConnectContext &ctx, CapabilityFlags frameFl
 bool runIpAddressCommand(
     ConnectContext &ctx, FrameState &frame,
     const std::function<std::optional<std::string>(const std::string &)> &lanConfigDialog) {
-    if (!hasCapability(frame.flags, CAP_LAN)) return false;
+    if (!hasCapability(frame.flags, kCapLan)) return false;
     const PortSettings ps = loadPortSettings(ctx.settings, ctx.devices);
     if (lanConfigDialog) {
         if (auto address = lanConfigDialog(buildSdkPortName(ps.name, ps.address)))
-            ctx.settings.set(settings::PortName, std::string(LanPrefix) + *address);
+            ctx.settings.set(settings::kPortName, std::string(kLanPrefix) + *address);
     }
     int handle = connectWithStoredSettings(ctx, frame);
     closeReader(handle);

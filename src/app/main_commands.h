@@ -35,7 +35,7 @@ enum MenuCommand : int {
 bool menuCommandEnabled(int command, CapabilityFlags flags);
 
 enum class SheetKind { Serial, KeyboardWedge };
-// "&Konfigurieren" opens the keyboard-wedge sheet for CAP_PS2, else the serial one.
+// "&Konfigurieren" opens the keyboard-wedge sheet for kCapPs2, else the serial one.
 SheetKind configurationSheetFor(CapabilityFlags flags);
 
 // Language setting "Settings"/"Sprache": 1 English, anything else German.
@@ -71,12 +71,12 @@ CommandOutcome runStartModeCommandWithoutFrame(
     const std::function<void(int &handle, bool silentReaderModeOffered)> &powerOnModeDialog);
 
 // "Sendeleistung": the dialog opens only when the fresh flags still have
-// CAP_TX_POWER or CAP_EXTENDED.
+// kCapTxPower or kCapExtended.
 CommandOutcome runTxPowerCommand(ConnectContext &ctx, CapabilityFlags frameFlags,
                                  const HandleDialog &txPowerDialog);
 
 enum class FactoryResetOutcome {
-    NotAvailable,  // frame flags or fresh flags lack CAP_FACTORY_RESET
+    NotAvailable,  // frame flags or fresh flags lack kCapFactoryReset
     NoConnection,  // connectReader gave no handle (it showed its message)
     Declined,      // No to one of the two questions; nothing sent
     Done,          // message 10142

@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include "text/ascii.h"
+
 #ifndef ORVEX_DATA_DIR
 #define ORVEX_DATA_DIR "/usr/share/orvex-readersetup"
 #endif
@@ -29,9 +31,7 @@ std::string programFile() {
 }
 
 bool hasPdfExtension(const fs::path &path) {
-    std::string ext = path.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext == ".pdf";
+    return text::equalIgnoringCase(path.extension().string(), ".pdf");
 }
 
 }  // namespace

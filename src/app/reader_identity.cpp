@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/string_table.h"
+#include "base/message_ids.h"
+#include "text/ascii.h"
 
 namespace orvex::app {
 
@@ -21,47 +23,46 @@ struct TypeCapabilityRow {
     std::vector<Threshold> byVersion;
 };
 
-// Type-dependent bits (CAP_IDENTIFIED included), with the firmware versions
+// Type-dependent bits (kCapIdentified included), with the firmware versions
 // that add further features.
 const std::vector<TypeCapabilityRow> &typeCapabilityTable() {
     static const std::vector<TypeCapabilityRow> table = {
-        {{0x122, 0x123, 0x124, 0x125, 0x134, 0x135, 0x154, 0x155}, CAP_IDENTIFIED, {}},
-        {{0x144, 0x145}, CAP_IDENTIFIED, {{1, CAP_POWER_ON_MODE}}},
-        {{0x184, 0x185}, CAP_IDENTIFIED | CAP_POWER_ON_MODE, {}},
+        {{0x122, 0x123, 0x124, 0x125, 0x134, 0x135, 0x154, 0x155}, kCapIdentified, {}},
+        {{0x144, 0x145}, kCapIdentified, {{1, kCapPowerOnMode}}},
+        {{0x184, 0x185}, kCapIdentified | kCapPowerOnMode, {}},
         {{0x164, 0x165},
-         CAP_IDENTIFIED | CAP_MIFARE,
-         {{2, CAP_SENSOR_OUTPUT},
-          {3, CAP_POWER_ON_MODE},
-          {7, CAP_USED_BYTES},
-          {8, CAP_DECIMAL_NO_ZEROS},
-          {9, CAP_BIT_REVERSE | CAP_TWO_DATA_BLOCKS},
-          {14, CAP_ICODE1},
-          {26, CAP_DESFIRE},
-          {29, CAP_ASCII_NO_NUL},
-          {30, CAP_BLOCK_SEQUENCE}}},
+         kCapIdentified | kCapMifare,
+         {{2, kCapSensorOutput},
+          {3, kCapPowerOnMode},
+          {7, kCapUsedBytes},
+          {8, kCapDecimalNoZeros},
+          {9, kCapBitReverse | kCapTwoDataBlocks},
+          {14, kCapIcode1},
+          {26, kCapDesfire},
+          {29, kCapAsciiNoNul},
+          {30, kCapBlockSequence}}},
         {{0x194, 0x195},
-         CAP_IDENTIFIED | CAP_MIFARE | CAP_POWER_ON_MODE | CAP_USED_BYTES | CAP_BIT_REVERSE |
-             CAP_DECIMAL_NO_ZEROS | CAP_TWO_DATA_BLOCKS,
-         {{6, CAP_DESFIRE}}},
+         kCapIdentified | kCapMifare | kCapPowerOnMode | kCapUsedBytes | kCapBitReverse | kCapDecimalNoZeros |
+             kCapTwoDataBlocks,
+         {{6, kCapDesfire}}},
         {{0x404, 0x405},
-         CAP_IDENTIFIED | CAP_MIFARE | CAP_DESFIRE | CAP_POWER_ON_MODE | CAP_USED_BYTES | CAP_BIT_REVERSE |
-             CAP_DECIMAL_NO_ZEROS | CAP_TWO_DATA_BLOCKS,
+         kCapIdentified | kCapMifare | kCapDesfire | kCapPowerOnMode | kCapUsedBytes | kCapBitReverse |
+             kCapDecimalNoZeros | kCapTwoDataBlocks,
          {}},
         {{0x414, 0x415},
-         CAP_IDENTIFIED | CAP_MIFARE | CAP_DESFIRE | CAP_POWER_ON_MODE | CAP_USED_BYTES | CAP_BIT_REVERSE |
-             CAP_DECIMAL_NO_ZEROS | CAP_TWO_DATA_BLOCKS | CAP_ASCII_NO_NUL | CAP_BLOCK_SEQUENCE |
-             CAP_TX_POWER,
-         {{1, CAP_FACTORY_RESET}}},
+         kCapIdentified | kCapMifare | kCapDesfire | kCapPowerOnMode | kCapUsedBytes | kCapBitReverse |
+             kCapDecimalNoZeros | kCapTwoDataBlocks | kCapAsciiNoNul | kCapBlockSequence | kCapTxPower,
+         {{1, kCapFactoryReset}}},
         {{0x434, 0x435},
-         CAP_IDENTIFIED | CAP_MIFARE | CAP_DESFIRE | CAP_SENSOR_OUTPUT | CAP_POWER_ON_MODE | CAP_USED_BYTES |
-             CAP_BIT_REVERSE | CAP_DECIMAL_NO_ZEROS | CAP_TWO_DATA_BLOCKS | CAP_ASCII_NO_NUL |
-             CAP_BLOCK_SEQUENCE | CAP_SILENT_READER_MODE | CAP_EXTENDED | CAP_FACTORY_RESET,
+         kCapIdentified | kCapMifare | kCapDesfire | kCapSensorOutput | kCapPowerOnMode | kCapUsedBytes |
+             kCapBitReverse | kCapDecimalNoZeros | kCapTwoDataBlocks | kCapAsciiNoNul | kCapBlockSequence |
+             kCapSilentReaderMode | kCapExtended | kCapFactoryReset,
          {}},
         {{0x454, 0x455},
-         CAP_IDENTIFIED | CAP_MIFARE | CAP_DESFIRE | CAP_SENSOR_OUTPUT | CAP_POWER_ON_MODE | CAP_USED_BYTES |
-             CAP_BIT_REVERSE | CAP_DECIMAL_NO_ZEROS | CAP_TWO_DATA_BLOCKS | CAP_ASCII_NO_NUL |
-             CAP_BLOCK_SEQUENCE | CAP_EXTENDED,
-         {{4, CAP_FACTORY_RESET}, {10, CAP_SILENT_READER_MODE}, {19, CAP_LEFT_ALIGN}}},
+         kCapIdentified | kCapMifare | kCapDesfire | kCapSensorOutput | kCapPowerOnMode | kCapUsedBytes |
+             kCapBitReverse | kCapDecimalNoZeros | kCapTwoDataBlocks | kCapAsciiNoNul | kCapBlockSequence |
+             kCapExtended,
+         {{4, kCapFactoryReset}, {10, kCapSilentReaderMode}, {19, kCapLeftAlign}}},
     };
     return table;
 }
@@ -73,17 +74,6 @@ const TypeCapabilityRow *rowFor(unsigned typeCode) {
     return nullptr;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 // Contained at a position after the start.
 bool containsAfterStart(std::string_view text, std::string_view part) {
     const auto pos = text.find(part);
@@ -93,17 +83,13 @@ bool containsAfterStart(std::string_view text, std::string_view part) {
 }  // namespace
 
 unsigned versionDigitValue(char c) {
-    if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
-    if (c >= 'A' && c <= 'Z') return static_cast<unsigned>(c - 'A' + 10);
-    if (c >= 'a' && c <= 'z') return static_cast<unsigned>(c - 'a' + 10);
-    return 255;
+    const int digit = text::base36Value(c);
+    return digit < 0 ? 255 : static_cast<unsigned>(digit);
 }
 
 unsigned identityDigitValue(char c) {
-    if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
-    if (c >= 'A' && c <= 'Z') return static_cast<unsigned>(c - 'A' + 10);
-    if (c >= 'a' && c <= 'z') return static_cast<unsigned>(c - 'a' + 36);
-    return 0;
+    const int digit = text::base62Value(c);
+    return digit < 0 ? 0 : static_cast<unsigned>(digit);
 }
 
 std::optional<VersionAnswer> parseVersionAnswer(std::string_view answer) {
@@ -111,7 +97,7 @@ std::optional<VersionAnswer> parseVersionAnswer(std::string_view answer) {
     VersionAnswer v{};
     unsigned code = 0;
     for (int i = 0; i < 3; ++i) {
-        const int d = hexDigit(answer[i]);
+        const int d = text::hexValue(answer[i]);
         if (d < 0) return std::nullopt;
         code = code * 16 + static_cast<unsigned>(d);
     }
@@ -138,20 +124,20 @@ bool isKeyboardWedgeAnswer(const VersionAnswer &answer) {
 }
 
 bool isMakersVirtualComPort(std::string_view name) {
-    if (!(startsWith(name, "COM") || startsWith(name, "/dev/")) || name.size() <= 3) return false;
+    if (!(name.starts_with("COM") || name.starts_with("/dev/")) || name.size() <= 3) return false;
     return containsAfterStart(name, " [Qel Virtual COM") || containsAfterStart(name, " [Brix Virtual COM");
 }
 
 PortKind portKindOf(std::string_view name, bool ethernetOn) {
-    if (startsWith(name, UsbPrefix)) return PortKind::Usb;
-    if (startsWith(name, LanPrefix) && ethernetOn) return PortKind::Lan;
-    if (startsWith(name, BluetoothPrefix)) return PortKind::Bluetooth;
+    if (name.starts_with(kUsbPrefix)) return PortKind::Usb;
+    if (name.starts_with(kLanPrefix) && ethernetOn) return PortKind::Lan;
+    if (name.starts_with(kBluetoothPrefix)) return PortKind::Bluetooth;
     return PortKind::Serial;
 }
 
 std::string_view stripKindPrefix(std::string_view name) {
-    for (auto prefix : {UsbPrefix, LanPrefix, BluetoothPrefix})
-        if (startsWith(name, prefix)) return name.substr(prefix.size());
+    for (auto prefix : {kUsbPrefix, kLanPrefix, kBluetoothPrefix})
+        if (name.starts_with(prefix)) return name.substr(prefix.size());
     return name;
 }
 
@@ -164,13 +150,13 @@ std::string buildSdkPortName(std::string_view storedName, int address) {
 
 CapabilityFlags computeCapabilityFlags(const VersionAnswer &answer, PortKind kind,
                                        std::string_view storedName) {
-    CapabilityFlags flags = isKeyboardWedgeAnswer(answer) ? CAP_PS2 : 0;
+    CapabilityFlags flags = isKeyboardWedgeAnswer(answer) ? kCapPs2 : 0;
     if (kind != PortKind::Usb && kind != PortKind::Lan && !isMakersVirtualComPort(storedName))
-        flags |= CAP_PLAIN_SERIAL;
+        flags |= kCapPlainSerial;
     flags |= typeCapabilities(answer.typeCode, answer.digitValue);
-    if (storedName.find("HID") != std::string_view::npos) flags |= CAP_HID;
-    if (kind == PortKind::Lan) flags |= CAP_LAN;
-    if (kind == PortKind::Bluetooth) flags |= CAP_BLUETOOTH;
+    if (storedName.find("HID") != std::string_view::npos) flags |= kCapHid;
+    if (kind == PortKind::Lan) flags |= kCapLan;
+    if (kind == PortKind::Bluetooth) flags |= kCapBluetooth;
     return flags;
 }
 
@@ -195,7 +181,7 @@ std::string successTitle(std::string_view base, std::string_view programVersion,
     if (usbPort) title += "USB:";
     title += sdkPortName;
     title += "  ";
-    title += StringTable::instance().format(533, 1, digitValue);
+    title += StringTable::instance().format(msg::kFirmwareVersion, 1, digitValue);
     title += '>';
     return title;
 }

@@ -16,9 +16,9 @@ namespace orvex::app {
 enum class PortKind { Serial, Usb, Lan, Bluetooth };
 
 // Kind prefixes of stored port names.
-inline constexpr std::string_view UsbPrefix = "USB: ";
-inline constexpr std::string_view LanPrefix = "LAN: ";
-inline constexpr std::string_view BluetoothPrefix = "Bluetooth: ";
+inline constexpr std::string_view kUsbPrefix = "USB: ";
+inline constexpr std::string_view kLanPrefix = "LAN: ";
+inline constexpr std::string_view kBluetoothPrefix = "Bluetooth: ";
 
 struct VersionAnswer {
     char text[4];         // as read: three hex digits of type code, one version digit
@@ -39,7 +39,7 @@ std::optional<VersionAnswer> parseVersionAnswer(std::string_view answer);
 // Type codes the configuration utility can configure.
 bool isSupportedType(unsigned typeCode);
 
-// Type-dependent capability bits (CAP_IDENTIFIED included); 0 for an
+// Type-dependent capability bits (kCapIdentified included); 0 for an
 // unsupported type. digitValue is compared unsigned, so 255 passes every
 // threshold.
 CapabilityFlags typeCapabilities(unsigned typeCode, unsigned digitValue);

@@ -113,10 +113,10 @@ bool SettingsStore::writeText(std::string_view section, std::string_view key, st
 }
 
 std::string SettingsStore::portNameOrDefault() {
-    std::string name = get(settings::PortName);
+    std::string name = get(settings::kPortName);
     if (name.empty()) {
-        name = settings::DefaultPortName;
-        set(settings::PortName, name);
+        name = settings::kDefaultPortName;
+        set(settings::kPortName, name);
     }
     return name;
 }

@@ -28,24 +28,24 @@ struct TextSetting {
 // Every key the program uses. "Port"/"Timeout" is read with 500 by the
 // connect routine and with 300 by the interface dialog.
 namespace settings {
-inline constexpr TextSetting PortName{"Port", "Name", ""};
-inline constexpr IntSetting PortBaudrate{"Port", "Baudrate", 19200};
-inline constexpr IntSetting PortTimeoutConnect{"Port", "Timeout", 500};
-inline constexpr IntSetting PortTimeoutDialog{"Port", "Timeout", 300};
-inline constexpr IntSetting PortAddress{"Port", "Adresse", 1};
-inline constexpr IntSetting PortEthernet{"Port", "EthernetAktiv", 0};
-inline constexpr IntSetting Language{"Settings", "Sprache", 0};
-inline constexpr IntSetting ShowLayoutError{"Settings", "LayoutErrorAnzeigen", 1};
-inline constexpr TextSetting LastPath{"Settings", "LastPfad", ""};
-inline constexpr TextSetting MkrFilePath{"Settings", "MKRFilePath", ""};
-inline constexpr IntSetting WindowLeft{"Window", "left", 0};
-inline constexpr IntSetting WindowTop{"Window", "top", 0};
-inline constexpr IntSetting VersionUpdate{"Version", "Update", 1};
-inline constexpr TextSetting BluetoothLastAddress{"Bluetooth", "LastDevAddr", ""};
-inline constexpr TextSetting BluetoothLastName{"Bluetooth", "LastDevName", ""};
+inline constexpr TextSetting kPortName{"Port", "Name", ""};
+inline constexpr IntSetting kPortBaudrate{"Port", "Baudrate", 19200};
+inline constexpr IntSetting kPortTimeoutConnect{"Port", "Timeout", 500};
+inline constexpr IntSetting kPortTimeoutDialog{"Port", "Timeout", 300};
+inline constexpr IntSetting kPortAddress{"Port", "Adresse", 1};
+inline constexpr IntSetting kPortEthernet{"Port", "EthernetAktiv", 0};
+inline constexpr IntSetting kLanguage{"Settings", "Sprache", 0};
+inline constexpr IntSetting kShowLayoutError{"Settings", "LayoutErrorAnzeigen", 1};
+inline constexpr TextSetting kLastPath{"Settings", "LastPfad", ""};
+inline constexpr TextSetting kMkrFilePath{"Settings", "MKRFilePath", ""};
+inline constexpr IntSetting kWindowLeft{"Window", "left", 0};
+inline constexpr IntSetting kWindowTop{"Window", "top", 0};
+inline constexpr IntSetting kVersionUpdate{"Version", "Update", 1};
+inline constexpr TextSetting kBluetoothLastAddress{"Bluetooth", "LastDevAddr", ""};
+inline constexpr TextSetting kBluetoothLastName{"Bluetooth", "LastDevName", ""};
 
 // The port name used when the store holds none.
-inline constexpr const char *DefaultPortName = "COM1";
+inline constexpr const char *kDefaultPortName = "COM1";
 }  // namespace settings
 
 class IniFile;

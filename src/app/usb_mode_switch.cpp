@@ -3,6 +3,7 @@
 #include "app/interface_settings.h"
 #include "app/reader_identity.h"
 #include "app/string_table.h"
+#include "base/message_ids.h"
 #include "orvex/orvex.h"
 
 namespace orvex::app {
@@ -31,17 +32,17 @@ std::string driverCheckQuestion(int driverState) {
     if (driverState == 0) return {};
     const StringTable &st = StringTable::instance();
     std::string text;
-    if (driverState & 1) text += st.text(10133) + "\n";
-    if (driverState & 2) text += st.text(10134) + "\n";
-    return text + st.text(10135) + "\n";
+    if (driverState & 1) text += st.text(msg::kNoHidDriver) + "\n";
+    if (driverState & 2) text += st.text(msg::kNoVcomDriver) + "\n";
+    return text + st.text(msg::kInstallDriver) + "\n";
 }
 
 std::string virtualComDriverQuestion() {
     const StringTable &st = StringTable::instance();
-    return st.text(10134) + "\n" + st.text(10135) + "\n";
+    return st.text(msg::kNoVcomDriver) + "\n" + st.text(msg::kInstallDriver) + "\n";
 }
 
-std::string driverDownloadPage() { return StringTable::instance().text(10132); }
+std::string driverDownloadPage() { return StringTable::instance().text(msg::kDriverAddress); }
 
 bool isQelVirtualComPort(std::string_view listText) {
     const bool comName = listText.starts_with("COM") || listText.starts_with("/dev/");
@@ -51,8 +52,8 @@ bool isQelVirtualComPort(std::string_view listText) {
 
 bool offersUsbModeSwitch(std::string_view portName, const std::vector<std::string> &comPorts) {
     std::string listText(portName);
-    if (portName.ends_with(" HID") && !portName.starts_with(UsbPrefix))
-        listText = std::string(UsbPrefix) + listText;
+    if (portName.ends_with(" HID") && !portName.starts_with(kUsbPrefix))
+        listText = std::string(kUsbPrefix) + listText;
     for (const std::string &entry : comPorts)
         if (std::string_view(entry).substr(0, entry.find(" [")) == portName) listText = entry;
     return usbModeRadiosFor(listText).vcomEnabled;
@@ -67,7 +68,7 @@ bool switchVirtualComToHid(std::string_view listText) {
 bool switchHidToVirtualCom(std::string_view listText) {
     if (!isSwitchableUsbReader(listText)) return false;
     std::string_view name = listText;
-    name.remove_prefix(UsbPrefix.size());
+    name.remove_prefix(kUsbPrefix.size());
     return switchMode(std::string(name), 2);
 }
 

@@ -21,7 +21,7 @@ Language languageOfLocale() {
 
 std::optional<Language> storedLanguage(const SettingsStore &settings) {
     // A value no store holds tells "absent" from any stored number.
-    const int stored = settings.readInt(settings::Language.section, settings::Language.key, INT_MIN);
+    const int stored = settings.readInt(settings::kLanguage.section, settings::kLanguage.key, INT_MIN);
     if (stored == INT_MIN) return std::nullopt;
     return stored == 1 ? Language::English : Language::German;  // any other value is German
 }

@@ -19,10 +19,6 @@ struct FileMessage {
 };
 
 namespace file_messages {
-inline constexpr int kKeyBufferExceeded = 518;  // "Die Buffergröße für eine Keysequenz ist überschritten"
-inline constexpr int kTooManyCommandLines = 531;  // "... Maximum der Befehlszeilen überschritten ..."
-inline constexpr int kCannotLoad = 610;           // "Werte konnten nicht geladen werden!"
-inline constexpr int kOutOfRange = 61714;         // "Geben Sie eine ganze Zahl zwischen %1 und %2 ein."
 inline constexpr const char *kUnsupportedValue = "config.unsupportedValue";  // value, what is allowed
 inline constexpr const char *kCutOff = "config.cutOff";                      // the file ends inside a line
 }  // namespace file_messages

@@ -331,7 +331,8 @@ bool IniFile::hasKey(std::string_view section, std::string_view key) const {
     return s >= 0 && findKey(sections_[s], key) >= 0;
 }
 
-std::string_view IniFile::valueOf(std::string_view section, std::string_view key, std::string_view def) const {
+std::string_view IniFile::valueOf(std::string_view section, std::string_view key,
+                                  std::string_view def) const {
     int s = findSection(section);
     if (s < 0) return def;
     int k = findKey(sections_[s], key);

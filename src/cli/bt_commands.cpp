@@ -125,7 +125,7 @@ int standby(CliEnvironment &env, const std::optional<std::string> &setTo) {
         ~Close() { app::closeReader(handle); }
     } close{handle};
     if (env.bluetoothReaderMissing) return ExitReader;
-    if (!(flags & app::CAP_BLUETOOTH))
+    if (!(flags & app::kCapBluetooth))
         return env.fail(ExitUsage, strings().format("cli.bt.notDongle", env.portName()));
     if (setTo) {
         if (!app::writeStandbySeconds(handle, std::stoi(*setTo)))

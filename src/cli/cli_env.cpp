@@ -18,6 +18,7 @@
 #include "app/string_table.h"
 #include "cli/command_group.h"
 #include "cli/terminal_text.h"
+#include "text/ascii.h"
 
 namespace orvex::cli {
 
@@ -99,7 +100,7 @@ bool TerminalPrompts::askYesNo(const std::string &text, bool defaultYes) {
     std::string answer;
     if (!std::getline(std::cin, answer)) return false;
     if (answer.empty()) return defaultYes;
-    const char first = static_cast<char>(std::tolower(static_cast<unsigned char>(answer[0])));
+    const char first = text::lowerAscii(answer[0]);
     return first == 'y' || first == strings.text("cli.answer.yes").front();
 }
 
@@ -134,12 +135,12 @@ int CliEnvironment::prepare(bool applyOverrides) {
     }
     if (options.verbose) Orvex_SetTraceEcho(1);
 
-    if (options.address && (*options.address < app::AddressMin || *options.address > app::AddressMax))
-        return fail(ExitUsage, "--address: " +
-                                   strings.format(app::msg::kIntegerRange, app::AddressMin, app::AddressMax));
-    if (options.timeout && (*options.timeout < app::TimeoutMin || *options.timeout > app::TimeoutMax))
-        return fail(ExitUsage, "--timeout: " +
-                                   strings.format(app::msg::kIntegerRange, app::TimeoutMin, app::TimeoutMax));
+    if (options.address && (*options.address < app::kAddressMin || *options.address > app::kAddressMax))
+        return fail(ExitUsage, "--address: " + strings.format(app::msg::kIntegerRange, app::kAddressMin,
+                                                              app::kAddressMax));
+    if (options.timeout && (*options.timeout < app::kTimeoutMin || *options.timeout > app::kTimeoutMax))
+        return fail(ExitUsage, "--timeout: " + strings.format(app::msg::kIntegerRange, app::kTimeoutMin,
+                                                              app::kTimeoutMax));
     if (options.baud && *options.baud <= 0)
         return fail(ExitUsage, "--baud: " + strings.format(app::msg::kIntegerRange, 1, 2147483647));
     // An empty name would fall back to the default port, which nobody asked for.
@@ -149,18 +150,18 @@ int CliEnvironment::prepare(bool applyOverrides) {
     if (applyOverrides) {
         using namespace app::settings;
         if (options.port) {
-            settings_->override(app::settings::PortName.section, app::settings::PortName.key,
+            settings_->override(app::settings::kPortName.section, app::settings::kPortName.key,
                                 app::withBluetoothPrefix(*options.port));
             connect_->devices.keepNamedPort = true;
-            if (options.port->rfind(app::LanPrefix, 0) == 0)
-                settings_->override(PortEthernet.section, PortEthernet.key, "1");
+            if (options.port->rfind(app::kLanPrefix, 0) == 0)
+                settings_->override(kPortEthernet.section, kPortEthernet.key, "1");
         }
         if (options.baud)
-            settings_->override(PortBaudrate.section, PortBaudrate.key, std::to_string(*options.baud));
+            settings_->override(kPortBaudrate.section, kPortBaudrate.key, std::to_string(*options.baud));
         if (options.address)
-            settings_->override(PortAddress.section, PortAddress.key, std::to_string(*options.address));
+            settings_->override(kPortAddress.section, kPortAddress.key, std::to_string(*options.address));
         if (options.timeout)
-            settings_->override(PortTimeoutConnect.section, PortTimeoutConnect.key,
+            settings_->override(kPortTimeoutConnect.section, kPortTimeoutConnect.key,
                                 std::to_string(*options.timeout));
     }
     return ExitOk;
@@ -169,8 +170,8 @@ int CliEnvironment::prepare(bool applyOverrides) {
 std::string CliEnvironment::portName() {
     // Named as the person gave it, whatever prefix the settings store adds.
     if (options.port) return *options.port;
-    std::string name = settings_->get(app::settings::PortName);
-    return name.empty() ? app::settings::DefaultPortName : name;
+    std::string name = settings_->get(app::settings::kPortName);
+    return name.empty() ? app::settings::kDefaultPortName : name;
 }
 
 int CliEnvironment::fail(int code, const std::string &text) {

@@ -20,7 +20,7 @@ namespace {
 
 int listInterfaces(CliEnvironment &env) {
     if (int rc = env.prepare()) return rc;
-    const bool ethernet = env.settings().get(app::settings::PortEthernet) != 0;
+    const bool ethernet = env.settings().get(app::settings::kPortEthernet) != 0;
     const auto texts = app::interfaceListTexts(app::enumerateDevices(env.connect().devices, ethernet));
     if (env.options.json) {
         std::cout << nlohmann::json(texts).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
@@ -51,11 +51,11 @@ int storeInterface(CliEnvironment &env, const UseOptions &use) {
     auto &store = env.settings();
     app::PortSettings ps;
     ps.name =
-        env.options.port ? app::withBluetoothPrefix(*env.options.port) : store.get(app::settings::PortName);
-    ps.baudValue = env.options.baud.value_or(store.get(app::settings::PortBaudrate));
-    ps.timeoutMs = env.options.timeout.value_or(store.get(app::settings::PortTimeoutDialog));
-    ps.address = env.options.address.value_or(store.get(app::settings::PortAddress));
-    ps.ethernet = use.ethernet.empty() ? store.get(app::settings::PortEthernet) != 0 : use.ethernet == "on";
+        env.options.port ? app::withBluetoothPrefix(*env.options.port) : store.get(app::settings::kPortName);
+    ps.baudValue = env.options.baud.value_or(store.get(app::settings::kPortBaudrate));
+    ps.timeoutMs = env.options.timeout.value_or(store.get(app::settings::kPortTimeoutDialog));
+    ps.address = env.options.address.value_or(store.get(app::settings::kPortAddress));
+    ps.ethernet = use.ethernet.empty() ? store.get(app::settings::kPortEthernet) != 0 : use.ethernet == "on";
     if (!use.parity.empty() || use.stopBits != 0) {
         auto combos = app::lineCombosFromBaudValue(ps.baudValue);
         if (!use.parity.empty()) combos.parity = use.parity == "even" ? 1 : use.parity == "odd" ? 2 : 0;

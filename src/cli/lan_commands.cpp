@@ -10,6 +10,7 @@
 #include "app/lan_search_list.h"
 #include "app/settings_store.h"
 #include "app/string_table.h"
+#include "base/message_ids.h"
 #include "cli/cli_env.h"
 #include "cli/command_group.h"
 #include "cli/terminal_text.h"
@@ -17,8 +18,6 @@
 
 namespace orvex::cli {
 namespace {
-
-constexpr int kTextNoDevices = 10131;
 
 const app::StringTable &strings() { return app::StringTable::instance(); }
 
@@ -39,7 +38,7 @@ int search(CliEnvironment &env, bool all) {
                                                             : "\t" + strings().text("cli.lan.otherDevice"))
                       << '\n';
     }
-    if (items.empty()) return env.fail(ExitReader, strings().text(kTextNoDevices));
+    if (items.empty()) return env.fail(ExitReader, strings().text(app::msg::kLanNoDevices));
     return ExitOk;
 }
 
@@ -82,9 +81,9 @@ struct SetOptions {
 int set(CliEnvironment &env, const std::string &address, const SetOptions &set) {
     if (int rc = env.prepare()) return rc;
     if (set.dhcp.size() > app::LanConfigModel::kMaxDhcpName)
-        return env.fail(
-            ExitUsage,
-            "--dhcp: " + strings().format(61714, 1, static_cast<int>(app::LanConfigModel::kMaxDhcpName)));
+        return env.fail(ExitUsage,
+                        "--dhcp: " + strings().format(app::msg::kIntegerRange, 1,
+                                                      static_cast<int>(app::LanConfigModel::kMaxDhcpName)));
     app::LanConfigModel dialog(address, app::systemLanFunctions(), env.prompts());
     dialog.load();
     auto &f = dialog.fields();
@@ -118,8 +117,8 @@ int set(CliEnvironment &env, const std::string &address, const SetOptions &set) 
 
     // A stored LAN port that named this reader follows it to the new address.
     auto &store = env.settings();
-    if (store.get(app::settings::PortName) == "LAN: " + address)
-        store.set(app::settings::PortName, "LAN: " + dialog.address());
+    if (store.get(app::settings::kPortName) == "LAN: " + address)
+        store.set(app::settings::kPortName, "LAN: " + dialog.address());
     if (env.options.json)
         std::cout << nlohmann::json{{"address", dialog.address()}}.dump(
                          -1, ' ', false, nlohmann::json::error_handler_t::replace)

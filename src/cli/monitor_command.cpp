@@ -72,7 +72,7 @@ int monitor(CliEnvironment &env, const MonitorOptions &opts) {
     sigaction(SIGTERM, &action, nullptr);
 
     using Clock = std::chrono::steady_clock;
-    const auto interval = std::chrono::milliseconds(app::FunctionTest::PollIntervalMs);
+    const auto interval = std::chrono::milliseconds(app::FunctionTest::kPollIntervalMs);
     const auto end = Clock::now() +
                      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(opts.seconds));
     auto next = Clock::now();

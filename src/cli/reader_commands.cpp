@@ -189,15 +189,15 @@ int txPower(CliEnvironment &env, const std::string &action, const TxPowerOptions
         }
     };
     // Without a main frame, the command's own identification decides alone.
-    return commandResult(
-        env, app::runTxPowerCommand(env.connect(), app::CAP_TX_POWER_MENU_MASK, txPowerDialog), result);
+    return commandResult(env, app::runTxPowerCommand(env.connect(), app::kCapTxPowerMenuMask, txPowerDialog),
+                         result);
 }
 
 int factoryReset(CliEnvironment &env) {
     if (int rc = env.prepare()) return rc;
     const auto &s = StringTable::instance();
     if (!env.prompts().canAnswerQuestions()) return env.fail(ExitUsage, s.text("cli.error.needAnswer"));
-    switch (app::runFactoryReset(env.connect(), app::CAP_FACTORY_RESET)) {
+    switch (app::runFactoryReset(env.connect(), app::kCapFactoryReset)) {
         case app::FactoryResetOutcome::Done:
             if (env.options.json) printJson({{"port", env.portName()}, {"factory_reset", true}});
             return ExitOk;

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "text/ascii.h"
+
 namespace orvex::cli {
 
 std::string terminalLines(std::string_view text) {
@@ -109,17 +111,12 @@ std::string visibleOneLine(std::string_view text) {
 bool parseHexBytes(std::string_view text, std::string &bytes) {
     bytes.clear();
     int pending = -1;
-    auto digit = [](char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-    };
     for (char c : text) {
         if (c == ' ' || c == ',' || c == ':' || c == '\t') {
             if (pending >= 0) return false;  // half a byte before a separator
             continue;
         }
-        const int d = digit(c);
+        const int d = text::hexValue(c);
         if (d < 0) return false;
         if (pending < 0) {
             pending = d;

@@ -13,6 +13,7 @@
 #include "app/usb_mode_switch.h"
 #include "base/capabilities.h"
 #include "base/ini_file.h"
+#include "base/message_ids.h"
 #include "cli/cli_env.h"
 #include "cli/command_group.h"
 #include "orvex/orvex.h"
@@ -65,7 +66,7 @@ int connectHidReader(CliEnvironment &env, HidReaderLink &link) {
     app::CapabilityFlags flags = 0;
     link.handle = app::connectReader(env.connect(), baud, flags, true);
     if (link.handle == 0) return env.connectFailure();
-    if (!app::hasCapability(flags, app::CAP_HID)) return env.notAvailable(env.connect().lastModel);
+    if (!app::hasCapability(flags, app::kCapHid)) return env.notAvailable(env.connect().lastModel);
     return ExitOk;
 }
 
@@ -186,7 +187,7 @@ int keyTableSet(CliEnvironment &env, const std::string &file, bool allowPartial)
     app::KeyTableBackup backup;
     if (app::keyTableWrites(*reader, *table).size() > 1) {
         backup = app::saveKeyTableBackup(*reader, env.connect().lastModel,
-                                         env.settings().get(app::settings::PortName));
+                                         env.settings().get(app::settings::kPortName));
         if (backup.path.empty()) return env.fail(ExitReader, backup.error);
         if (!env.options.json) std::cout << st.format("cli.keytable.backup", backup.path) << '\n';
     }
@@ -244,13 +245,14 @@ int usbMode(CliEnvironment &env, const std::string &mode, bool force) {
         return env.fail(ExitReader, st.format("cli.usbMode.notSwitchable", env.portName()));
     const int wanted = mode == "hid" ? kHidMode : kVirtualComMode;
     if (wanted == kVirtualComMode && !Orvex_IsVirtualComDriverInstalled() && !force)
-        return env.fail(ExitReader, st.text(10134) + "\n" + st.format("cli.usbMode.needsDriver"));
+        return env.fail(ExitReader,
+                        st.text(app::msg::kNoVcomDriver) + "\n" + st.format("cli.usbMode.needsDriver"));
 
     int baud = 19200;
     app::CapabilityFlags flags = 0;
     int handle = app::connectReader(env.connect(), baud, flags, true);
     if (handle == 0) return env.connectFailure();
-    const int current = app::hasCapability(flags, app::CAP_HID) ? kHidMode : kVirtualComMode;
+    const int current = app::hasCapability(flags, app::kCapHid) ? kHidMode : kVirtualComMode;
     const std::string key = wanted == kHidMode ? "cli.usbMode.hid" : "cli.usbMode.vcom";
     if (current == wanted) {
         app::closeReader(handle);

@@ -4,33 +4,13 @@
 #include <cstdio>
 
 #include "base/cp1252.h"
+#include "base/message_ids.h"
 #include "keys/key_names.h"
+#include "text/ascii.h"
 
 namespace orvex::app {
 
-namespace {
-
-bool hexValue(char c, int &v) {
-    if (c >= '0' && c <= '9')
-        v = c - '0';
-    else if (c >= 'A' && c <= 'F')
-        v = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f')
-        v = c - 'a' + 10;
-    else
-        return false;
-    return true;
-}
-
-bool sameIgnoringCase(const std::string &a, const std::string &b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::string charListText(const SequenceChar &entry) {
     char head[16];
@@ -55,26 +35,27 @@ std::optional<PageMessage> CharSequencePage::insertCharacter() {
     } else {
         // Typed text, as Windows-1252 bytes.
         const std::string t = utf8ToCp1252(inputText_);
-        int hi = 0, lo = 0;
+        const int hi = t.size() == 2 ? text::hexValue(t[0]) : -1;
+        const int lo = t.size() == 2 ? text::hexValue(t[1]) : -1;
         if (t.size() == 1) {
             entry.code = static_cast<uint8_t>(t[0]);
             entry.text = entry.code == 0x20 ? std::string("SP") : t;
             scrollPos_ = entry.code;
-        } else if (t.size() == 2 && hexValue(t[0], hi) && hexValue(t[1], lo)) {
+        } else if (hi >= 0 && lo >= 0) {
             entry.code = static_cast<uint8_t>(hi * 16 + lo);
             entry.text = codeName(entry.code);
         } else {
             int found = -1;
             for (int code = 0; code < kInputListSize && found < 0; ++code)
-                if (sameIgnoringCase(t, inputListText(static_cast<uint8_t>(code)))) found = code;
-            if (found < 0) return PageMessage{529};
+                if (text::equalIgnoringCase(t, inputListText(static_cast<uint8_t>(code)))) found = code;
+            if (found < 0) return PageMessage{msg::kNotAValidCharacter};
             entry.code = static_cast<uint8_t>(found);
             entry.text = inputListText(entry.code);
             scrollPos_ = found;
         }
     }
     inputSelected_ = true;
-    if (seq_.count() >= kMaxEntries) return PageMessage{530};
+    if (seq_.count() >= kMaxEntries) return PageMessage{msg::kMaximumExceeded};
     seq_.insert(p >= 0 ? p : seq_.count(), entry);
     modified_ = true;
     selected_ = p;
@@ -82,7 +63,7 @@ std::optional<PageMessage> CharSequencePage::insertCharacter() {
 }
 
 std::optional<PageMessage> CharSequencePage::deleteCharacter() {
-    if (selected_ < 0) return PageMessage{528};
+    if (selected_ < 0) return PageMessage{msg::kSelectLine};
     seq_.remove(selected_);
     selectItem(selected_);
     inputText_.clear();

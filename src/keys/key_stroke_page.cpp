@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/cp1252.h"
+#include "base/message_ids.h"
 #include "keys/key_names.h"
 
 namespace orvex::app {
@@ -73,7 +74,7 @@ RecordResult KeyStrokePage::addKey(uint8_t vk, uint8_t scan) {
 
 std::optional<PageMessage> KeyStrokePage::deleteKey() {
     auto items = rebuildList();
-    if (selected_ < 0 || selected_ >= static_cast<int>(items.size())) return PageMessage{528};
+    if (selected_ < 0 || selected_ >= static_cast<int>(items.size())) return PageMessage{msg::kSelectLine};
     const int i = items[static_cast<std::size_t>(selected_)].entry;
     const KeyEvent removed = seq_.at(i);
     seq_.remove(i);

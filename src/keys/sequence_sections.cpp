@@ -1,5 +1,6 @@
 #include "keys/sequence_sections.h"
 
+#include "base/message_ids.h"
 #include "keys/key_names.h"
 #include "base/keyboard_layout.h"
 
@@ -40,8 +41,7 @@ ScanText parseScanText(std::string_view written) {
 }
 
 FileMessage countOutOfRange(std::string_view section, int max) {
-    return FileMessage{
-        file_messages::kOutOfRange, {"0", std::to_string(max)}, std::string(section) + "/Count"};
+    return FileMessage{msg::kIntegerRange, {"0", std::to_string(max)}, std::string(section) + "/Count"};
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ std::optional<FileMessage> readAsciiSection(const IniFile &file, std::string_vie
                                             CharSequence &sequence) {
     int n = file.getInt(section, "Count", 0);
     if (n > CharSequence::kMaxEntries)
-        return FileMessage{file_messages::kTooManyCommandLines, {}, std::string(section)};
+        return FileMessage{msg::kTooManyCommandLines, {}, std::string(section)};
     // A negative count would silently read as an empty sequence.
     if (n < 0) return countOutOfRange(section, CharSequence::kMaxEntries);
     CharSequence read;
@@ -66,7 +66,7 @@ std::optional<FileMessage> readAsciiSection(const IniFile &file, std::string_vie
         // A code outside a byte would be cut to another character (999 to E7,
         // -1 to the block's FF terminator inside the sequence).
         if (value < 0 || value > 255)
-            return FileMessage{file_messages::kOutOfRange, {"0", "255"}, std::string(section) + "/" + key};
+            return FileMessage{msg::kIntegerRange, {"0", "255"}, std::string(section) + "/" + key};
         const auto code = static_cast<uint8_t>(value);
         read.insert(read.count(), SequenceChar{code, codeName(code)});
     }
@@ -97,15 +97,14 @@ std::optional<FileMessage> readKeySection(const IniFile &file, std::string_view 
         bool down = parseDecimal(profileValue(file, section, indexed("Keydown", i))) != 0;
         ScanText scan = parseScanText(profileValue(file, section, indexed("CodeSet1_", i)));
         if (!scan.inRange) {
-            message = FileMessage{file_messages::kOutOfRange,
-                                  {"0", "255"},
-                                  std::string(section) + "/" + indexed("CodeSet1_", i)};
+            message = FileMessage{
+                msg::kIntegerRange, {"0", "255"}, std::string(section) + "/" + indexed("CodeSet1_", i)};
             break;
         }
         uint8_t vk = normaliseVk(hostKeyboardLayout().scanToVk(scan.scan), scan.extended);
         KeyEvent entry{vk, scan.scan, static_cast<uint8_t>(down ? 1 : 0)};
         if (!read.fits(entry) || read.count() >= kMaxKeyEntries) {
-            message = FileMessage{file_messages::kKeyBufferExceeded, {}, std::string(section)};
+            message = FileMessage{msg::kKeyBufferExceeded, {}, std::string(section)};
             break;
         }
         read.append(entry);

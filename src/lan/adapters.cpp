@@ -109,8 +109,8 @@ AdapterSource &adapterSource() {
 
 void setAdapterSource(AdapterSource *source) { installed.store(source); }
 
-std::optional<NetworkAdapter> chooseAdapter(const std::vector<NetworkAdapter> &adapters, std::optional<int> bestIndex,
-                                      const Ipv4 &destination) {
+std::optional<NetworkAdapter> chooseAdapter(const std::vector<NetworkAdapter> &adapters,
+                                            std::optional<int> bestIndex, const Ipv4 &destination) {
     if (adapters.empty()) return std::nullopt;
     if (bestIndex) {
         for (const NetworkAdapter &adapter : adapters) {

@@ -39,7 +39,7 @@ void setAdapterSource(AdapterSource *source);
 // The adapter to bind to for destination: the first adapter with the best
 // interface's index whose network holds the destination, else the first
 // adapter. nullopt when the list is empty.
-std::optional<NetworkAdapter> chooseAdapter(const std::vector<NetworkAdapter> &adapters, std::optional<int> bestIndex,
-                                      const Ipv4 &destination);
+std::optional<NetworkAdapter> chooseAdapter(const std::vector<NetworkAdapter> &adapters,
+                                            std::optional<int> bestIndex, const Ipv4 &destination);
 
 }  // namespace orvex::lan

@@ -13,7 +13,8 @@ public:
 
     bool start(const std::string &address) { return thread_.start(address); }
 
-    TransportKind kind() const override { return TransportKind::Lan; }
+    static constexpr LinkKind kKind = LinkKind::Lan;
+    LinkKind kind() const override { return kKind; }
     bool send(const std::uint8_t *data, std::size_t length) override { return thread_.send(data, length); }
     bool sendRequest(const std::uint8_t *data, std::size_t length,
                      std::chrono::steady_clock::time_point until) override {

@@ -18,7 +18,7 @@ namespace {
 
 // The port's dongle, ready for a long wait (the caller's hook keeps running).
 DongleTransport *dongleOf(Port &port) {
-    auto *dongle = dynamic_cast<DongleTransport *>(port.transport());
+    auto *dongle = port.transportAs<DongleTransport>();
     if (dongle) dongle->setWaitHook([] { runWaitHook(); });
     return dongle;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "link/api_support.h"
+#include "link/back_ends.h"
 #include "link/model_table.h"
 #include "link/trace.h"
 
@@ -66,8 +67,7 @@ int Orvex_GetTypeBit2(int handle) {
 int Orvex_IsUsbPort(int handle) {
     auto port = portOf(handle);
     if (!port) return ORVEX_FAILED;
-    const TransportKind kind = port->transport()->kind();
-    return kind == TransportKind::Hid || kind == TransportKind::Ftdi ? 1 : 0;
+    return backEnd(port->transport()->kind()).usb ? 1 : 0;
 }
 
 int Orvex_GetSdkVersion(void) { return ORVEX_SDK_VERSION; }

@@ -16,11 +16,7 @@
 
 namespace {
 
-orvex::HidTransport *hidOf(orvex::Port &port) {
-    orvex::Transport *transport = port.transport();
-    if (!transport || transport->kind() != orvex::TransportKind::Hid) return nullptr;
-    return static_cast<orvex::HidTransport *>(transport);
-}
+orvex::HidTransport *hidOf(orvex::Port &port) { return port.transportAs<orvex::HidTransport>(); }
 
 int failWith(orvex::Port &port, int error) {
     port.setLastError(error);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "link/back_ends.h"
+#include "text/ascii.h"
 #include "transport/tty_line.h"
 
 namespace orvex {
@@ -55,20 +57,6 @@ void adjustCompactB(std::vector<std::uint8_t> &version) {
     version = {'1', '1', '7', version[7]};
 }
 
-int hexValue(std::uint8_t c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-std::uint8_t base62Value(std::uint8_t c) {
-    if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(c - '0');
-    if (c >= 'A' && c <= 'Z') return static_cast<std::uint8_t>(c - 'A' + 10);
-    if (c >= 'a' && c <= 'z') return static_cast<std::uint8_t>(c - 'a' + 36);
-    return 255;
-}
-
 }  // namespace
 
 bool readVersion(Port &port, std::vector<std::uint8_t> &version) {
@@ -91,11 +79,13 @@ std::optional<Identity> parseVersionAnswer(std::span<const std::uint8_t> version
     // Read as a hex number: digits up to the first non-hex character.
     std::uint32_t type = 0;
     for (std::size_t i = 0; i < 3; ++i) {
-        const int digit = hexValue(version[i]);
+        const int digit = text::hexValue(version[i]);
         if (digit < 0) break;
         type = type * 16 + static_cast<std::uint32_t>(digit);
     }
-    return Identity{type, base62Value(version[3])};
+    // 255 for a character that is no digit.
+    const int digit = text::base62Value(version[3]);
+    return Identity{type, static_cast<std::uint8_t>(digit < 0 ? 255 : digit)};
 }
 
 std::uint8_t rateCode(int baud) {
@@ -111,14 +101,16 @@ bool setBaudRate(Port &port, int baud, int mode) {
         return false;
     }
     const LineSettings line = lineSettingsFromMode(baud, mode);
-    if (t->kind() == TransportKind::Dongle) {
-        port.setLastError(ORVEX_ERR_NONE);
-        t->setLine(line);
-        return true;
-    }
-    if (t->kind() != TransportKind::SystemSerial) {
-        port.setLastError(ORVEX_ERR_BAUD_NOT_POSSIBLE);
-        return false;
+    switch (backEnd(t->kind()).baudChange) {
+        case BaudChange::LineOnly:
+            port.setLastError(ORVEX_ERR_NONE);
+            t->setLine(line);
+            return true;
+        case BaudChange::Impossible:
+            port.setLastError(ORVEX_ERR_BAUD_NOT_POSSIBLE);
+            return false;
+        case BaudChange::ReaderAndLine:
+            break;
     }
     const std::uint8_t setting = static_cast<std::uint8_t>(rateCode(baud) + 16 * mode);
     if (!port.command(kSetBaud, std::span(&setting, 1), nullptr)) return false;

@@ -22,31 +22,14 @@ Claimed &claimed() {
     return *all;
 }
 
-std::string ttyKey(const std::string &path) {
+}  // namespace
+
+std::string ttyDeviceKey(const std::string &path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode))
         return "char " + std::to_string(major(st.st_rdev)) + ":" + std::to_string(minor(st.st_rdev));
     char resolved[PATH_MAX];
     return "path " + std::string(::realpath(path.c_str(), resolved) ? resolved : path.c_str());
-}
-
-}  // namespace
-
-std::string deviceKey(const PortName &name) {
-    switch (name.portClass) {
-        case PortClass::SystemSerial:
-            return ttyKey(name.device);
-        case PortClass::Ftdi:
-            return "ftdi " + name.device;
-        case PortClass::Hid:
-            return "hid " + name.name;
-        case PortClass::Dongle:
-            return "dongle " + name.name;
-        case PortClass::Lan:
-        case PortClass::RejectedDongle:
-            break;
-    }
-    return {};
 }
 
 std::unique_ptr<DeviceClaim> DeviceClaim::take(const std::string &key) {

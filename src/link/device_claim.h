@@ -6,15 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "link/port_name.h"
-
 namespace orvex {
 
-// What names the device behind a port name: the character device's number
-// for a tty (whatever path reaches it), the serial number or list name for
-// USB readers and dongles. Empty for LAN readers: each port has its own TCP
-// connection.
-std::string deviceKey(const PortName &name);
+// What names the tty behind a path: the character device's number, whatever
+// path reaches it (the resolved path when it is no character device).
+std::string ttyDeviceKey(const std::string &path);
 
 class DeviceClaim {
 public:

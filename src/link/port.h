@@ -32,6 +32,12 @@ public:
     // Kept until the transport is closed.
     void holdClaim(std::unique_ptr<DeviceClaim> claim);
     Transport *transport() const { return transport_.get(); }
+    // The transport as the back end's own class T (with its kKind), for the
+    // operations only that kind has; nullptr on a port of another kind.
+    template <class T>
+    T *transportAs() const {
+        return transport_ && transport_->kind() == T::kKind ? static_cast<T *>(transport_.get()) : nullptr;
+    }
     bool alive() const { return transport_ && transport_->alive(); }
 
     // Calls on one port take turns: whoever uses the transport holds the

@@ -3,14 +3,16 @@
 
 #include <string>
 
-namespace orvex {
+#include "transport/transport.h"
 
-enum class PortClass { Lan, Hid, Dongle, RejectedDongle, SystemSerial, Ftdi };
+namespace orvex {
 
 struct PortName {
     std::string name;  // without the bus address suffix
     int busAddress = 1;
-    PortClass portClass = PortClass::SystemSerial;
+    LinkKind kind = LinkKind::SystemSerial;
+    // A dongle of the Windows Bluetooth stack ("... BTW"): named, never opened.
+    bool unsupported = false;
     std::string device;  // SystemSerial: tty path; Ftdi: USB serial number
 };
 

@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "lan/lan_link.h"
+#include "link/back_ends.h"
 #include "link/commands.h"
 #include "link/device_claim.h"
 #include "link/trace.h"
 #include "orvex/orvex.h"
-#include "transport/dongle_transport.h"
-#include "transport/ftdi_transport.h"
-#include "transport/hid_transport.h"
 #include "transport/tty_line.h"
-#include "transport/tty_transport.h"
 
 namespace orvex {
 
@@ -27,18 +23,6 @@ constexpr std::uint32_t kDongleType = 0x125;
 constexpr FrameVariant kSearchOrder[] = {FrameVariant::AddrCrc16, FrameVariant::CompactA,
                                          FrameVariant::CompactB};
 
-// Which opens wait for each other: those of one tty or one LAN reader; every
-// other kind shares one turn (their libraries do no locking of their own).
-std::string openTurn(const PortName &name, const std::string &device) {
-    switch (name.portClass) {
-        case PortClass::Lan:
-            return "lan " + name.name;
-        case PortClass::SystemSerial:
-            return device;
-        default:
-            return {};
-    }
-}
 }  // namespace
 
 SdkApp &SdkApp::instance() {
@@ -57,20 +41,9 @@ SdkApp::~SdkApp() {
     for (auto &e : all) e.port->close();
 }
 
-HandleRange &SdkApp::rangeFor(PortClass portClass) {
-    switch (portClass) {
-        case PortClass::Lan:
-            return lanIds_;
-        case PortClass::Hid:
-            return hidIds_;
-        case PortClass::Dongle:
-        case PortClass::RejectedDongle:
-            return dongleIds_;
-        case PortClass::SystemSerial:
-        case PortClass::Ftdi:
-            break;
-    }
-    return serialIds_;
+HandleRange &SdkApp::rangeFor(LinkKind kind) {
+    const int base = backEnd(kind).handleBase;
+    return ranges_.try_emplace(base, base, base + kHandlesPerRange - 1).first->second;
 }
 
 void SdkApp::sweep(std::vector<Entry> &dead) {
@@ -131,7 +104,7 @@ bool SdkApp::closePort(int handle) {
 std::shared_ptr<Port> SdkApp::createPort(const PortName &name, const std::string &device, int baud,
                                          int &result) {
     result = ORVEX_OPEN_FAILED;
-    if (name.portClass == PortClass::RejectedDongle) return nullptr;
+    if (name.unsupported) return nullptr;
     std::unique_ptr<DeviceClaim> claim = DeviceClaim::take(device);
     if (!claim) {
         openError = EBUSY;  // another port of this program has the device
@@ -139,39 +112,13 @@ std::shared_ptr<Port> SdkApp::createPort(const PortName &name, const std::string
     }
     auto port = std::make_shared<Port>(name.name, name.busAddress);
     port->holdClaim(std::move(claim));
-    switch (name.portClass) {
-        case PortClass::Lan:
-            port->attach(lan::openDataLink(name.name, *port));
-            break;
-        case PortClass::Hid: {
-            bool refused = false;
-            port->attach(openHidTransport(name.name, *port, refused));
-            if (refused) result = ORVEX_OPEN_HID_REFUSED;
-            break;
-        }
-        case PortClass::RejectedDongle:
-            break;
-        case PortClass::Dongle:
-            port->attach(openDongleTransport(name.name, *port));
-            break;
-        case PortClass::SystemSerial:
-        case PortClass::Ftdi: {
-            trace("Init and Create... ");
-            const LineSettings line = lineSettingsFromBaudArgument(baud);
-            if (name.portClass == PortClass::SystemSerial)
-                port->attach(TtyTransport::open(name.device, line, *port));
-            else
-                port->attach(openFtdiTransport(name.device, line, *port));
-            const int openErrno = errno;
-            trace(port->transport() ? "done\n" : "Error\n");
-            errno = openErrno;
-            break;
-        }
-    }
-    if (!port->transport()) {
-        openError = errno;
+    OpenResult opened = backEnd(name.kind).open(name, lineSettingsFromBaudArgument(baud), *port);
+    if (!opened.transport) {
+        if (opened.refused) result = ORVEX_OPEN_HID_REFUSED;
+        openError = opened.error;
         return nullptr;
     }
+    port->attach(std::move(opened.transport));
     return port;
 }
 
@@ -186,7 +133,7 @@ int SdkApp::openOnce(const PortName &name, const std::string &device, int baud, 
     trace("Add Object... ");
     if (!handle) {
         std::lock_guard lock(listMutex_);
-        handle = rangeFor(name.portClass).take();
+        handle = rangeFor(name.kind).take();
     }
     if (!handle) {
         trace("no free handle\n");
@@ -196,11 +143,11 @@ int SdkApp::openOnce(const PortName &name, const std::string &device, int baud, 
     // Callers reach the port once it is complete, not while it is identified.
     const auto publish = [&] {
         std::lock_guard lock(listMutex_);
-        ports_.push_back({handle, &rangeFor(name.portClass), port});
+        ports_.push_back({handle, &rangeFor(name.kind), port});
         return handle;
     };
 
-    if (name.portClass == PortClass::Dongle) {
+    if (name.kind == LinkKind::Dongle) {
         port->setIdentity(kDongleType, 0);
         return publish();
     }
@@ -243,7 +190,7 @@ int SdkApp::openPort(const char *name, int baud, int timeoutMs) {
     if (!name) return ORVEX_OPEN_FAILED;
     if (!keepsBaudArgument(name)) baud = kLinkBaud;
     const PortName parsed = parsePortName(name);
-    const std::string device = deviceKey(parsed);
+    const std::string device = parsed.unsupported ? std::string() : backEnd(parsed.kind).claimKey(parsed);
 
     int result;
     int handle = 0;
@@ -256,7 +203,7 @@ int SdkApp::openPort(const char *name, int baud, int timeoutMs) {
     }
     if (result < 0 && handle) {
         std::lock_guard lock(listMutex_);
-        rangeFor(parsed.portClass).give(handle);
+        rangeFor(parsed.kind).give(handle);
     }
     trace(" = %d\r\n", result);
     // A caller tells a busy port (EBUSY) from a missing one by errno.

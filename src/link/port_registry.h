@@ -45,7 +45,8 @@ private:
     int openOnce(const PortName &name, const std::string &device, int baud, int timeoutMs, bool firstAttempt,
                  int &handle);
     std::shared_ptr<Port> createPort(const PortName &name, const std::string &device, int baud, int &result);
-    HandleRange &rangeFor(PortClass portClass);
+    // Under listMutex_: the handle numbers of that kind of link.
+    HandleRange &rangeFor(LinkKind kind);
     // Under listMutex_: moves the ports whose transport went away to `dead`,
     // giving their numbers back. A port busy with a call is judged on a
     // later visit: its transport belongs to that call now.
@@ -57,11 +58,8 @@ private:
     std::mutex listMutex_;  // the list, the handle ranges and the open turns
     std::map<std::string, std::shared_ptr<std::mutex>> openLocks_;
     std::vector<Entry> ports_;
-    // The ranges the header documents.
-    HandleRange serialIds_{1, 10000};
-    HandleRange hidIds_{10001, 20000};
-    HandleRange lanIds_{20001, 30000};
-    HandleRange dongleIds_{30001, 40000};
+    // The ranges the header documents, by their first number (back_ends.cpp).
+    std::map<int, HandleRange> ranges_;
 };
 
 }  // namespace orvex

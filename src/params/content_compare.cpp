@@ -19,7 +19,7 @@ struct NamedBlock {
 
 // The order the sheets write in, so the first name is the first write that
 // did not stick.
-constexpr std::array<NamedBlock, 6> ProgrammingOrder{{
+constexpr std::array<NamedBlock, 6> kProgrammingOrder{{
     {"Prefix", "prefix", &ReaderContent::prefix},
     {"Data format", "data", &ReaderContent::dataFormat},
     {"Parameters", "parameters", &ReaderContent::parameters},
@@ -32,7 +32,7 @@ constexpr std::array<NamedBlock, 6> ProgrammingOrder{{
 
 std::vector<std::string> differingBlocks(const ReaderContent &meant, const ReaderContent &held) {
     std::vector<std::string> names;
-    for (const auto &[name, what, block] : ProgrammingOrder) {
+    for (const auto &[name, what, block] : kProgrammingOrder) {
         const auto &want = meant.*block;
         if (!want) continue;
         if (held.*block != want) names.emplace_back(name);
@@ -43,7 +43,7 @@ std::vector<std::string> differingBlocks(const ReaderContent &meant, const Reade
 std::vector<std::string> differingParts(const ReaderImage &meant, const ReaderImage &held,
                                         bool readableOnly) {
     std::vector<std::string> whats;
-    for (const auto &[name, what, block] : ProgrammingOrder) {
+    for (const auto &[name, what, block] : kProgrammingOrder) {
         const auto &want = meant.blocks.*block;
         if (want && held.blocks.*block != want) whats.emplace_back(what);
     }

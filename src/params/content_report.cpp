@@ -2,6 +2,7 @@
 
 #include "base/cp1252.h"
 #include "app/string_table.h"
+#include "base/message_ids.h"
 
 #include <cmath>
 
@@ -58,26 +59,26 @@ std::string representationText(int code, bool serialReport) {
     auto &strings = StringTable::instance();
     switch (code) {
         case 0:
-            return strings.text(541);
+            return strings.text(msg::kFormatHexUpper);
         case 1:
-            return strings.text(542);
+            return strings.text(msg::kFormatDecimal);
         case 2:
-            return strings.text(564);
+            return strings.text(msg::kFormatAscii);
         case 3:
-            if (serialReport) return strings.text(580);
+            if (serialReport) return strings.text(msg::kFormatDecimalNoZeros);
             break;
         case 4:
-            return strings.text(560);
+            return strings.text(msg::kFormatHexLower);
     }
-    return strings.format(561, code);
+    return strings.format(msg::kFormatUnknown, code);
 }
 
 std::string dataSetReport(std::span<const std::uint8_t> q) {
     auto &strings = StringTable::instance();
     const int t = at(q, 1) & 0x1F;
     std::string out = reportLabel(538) + typeName(t);
-    if (at(q, 1) & 0x80) out += " " + strings.text(557);
-    if (at(q, 1) & 0x40) out += " " + strings.text(558);
+    if (at(q, 1) & 0x80) out += " " + strings.text(msg::kFormatRotated);
+    if (at(q, 1) & 0x40) out += " " + strings.text(msg::kFormatBitwiseRotated);
     out += "\r\n ";
     if (t == 1 || t == 3 || t == 5) {
         out += reportLabel(539) + blockNumbers(q, 2) + "\r\n ";
@@ -98,7 +99,7 @@ std::string dataSetReport(std::span<const std::uint8_t> q) {
 }
 
 std::string serialReport(std::span<const std::uint8_t> d, std::span<const std::uint8_t> p) {
-    if (d.size() < 11) return StringTable::instance().text(546);
+    if (d.size() < 11) return StringTable::instance().text(msg::kParameterLengthWrong);
     std::string out = dataSetReport(d);
     if (d.size() >= 40) {
         out += kRule;
@@ -117,7 +118,7 @@ std::string serialReport(std::span<const std::uint8_t> d, std::span<const std::u
 
 std::string wedgeReport(std::span<const std::uint8_t> b) {
     auto &strings = StringTable::instance();
-    if (b.size() <= 10) return strings.text(546);
+    if (b.size() <= 10) return strings.text(msg::kParameterLengthWrong);
     std::string out = line(537, {b[0] * 0.5}) + " ";
     const int type = b[1] & 0x7F;
     out += reportLabel(538) +
@@ -146,7 +147,7 @@ std::string buildContentReport(const ReaderContent &c, CapabilityFlags flags) {
     }
     out += " -------------------------------------------------\r\n ";
     if (!c.dataFormat) return out;
-    if (hasCapability(flags, CAP_PS2)) return out + wedgeReport(*c.dataFormat);
+    if (hasCapability(flags, kCapPs2)) return out + wedgeReport(*c.dataFormat);
     if (!c.parameters) return out;
     return out + serialReport(*c.dataFormat, *c.parameters);
 }

@@ -1,6 +1,7 @@
 #include "params/data_format.h"
 
 #include "base/cp1252.h"
+#include "text/ascii.h"
 
 #include <algorithm>
 
@@ -24,22 +25,15 @@ std::vector<std::uint8_t> padded(std::vector<std::uint8_t> entries) {
     return entries;
 }
 
-std::optional<std::uint8_t> hexDigit(char32_t c) {
-    if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(c - '0');
-    if (c >= 'A' && c <= 'F') return static_cast<std::uint8_t>(c - 'A' + 10);
-    if (c >= 'a' && c <= 'f') return static_cast<std::uint8_t>(c - 'a' + 10);
-    return std::nullopt;
-}
-
 // The key's digits as nibbles; nullopt when one is not hexadecimal.
 std::optional<std::vector<std::uint8_t>> hexNibbles(const std::string &key) {
     std::vector<std::uint8_t> nibbles;
     std::size_t pos = 0;
     while (pos < key.size()) {
         const auto cp = nextUtf8CodePoint(key, pos);
-        const auto digit = cp ? hexDigit(*cp) : std::nullopt;
-        if (!digit) return std::nullopt;
-        nibbles.push_back(*digit);
+        const int digit = cp ? text::hexValue(*cp) : -1;
+        if (digit < 0) return std::nullopt;
+        nibbles.push_back(static_cast<std::uint8_t>(digit));
     }
     return nibbles;
 }
@@ -90,8 +84,8 @@ DataFormatImage encodeDataFormat(const DataFormatRecord &r) {
 std::vector<std::uint8_t> buildDataFormatBlock(const DataFormatRecord &set1, const DataFormatRecord &set2,
                                                CapabilityFlags flags) {
     const DataFormatImage image1 = encodeDataFormat(set1);
-    if (!hasCapability(flags, CAP_TWO_DATA_BLOCKS)) {
-        const std::size_t length = hasCapability(flags, CAP_USED_BYTES) ? 13 : 12;
+    if (!hasCapability(flags, kCapTwoDataBlocks)) {
+        const std::size_t length = hasCapability(flags, kCapUsedBytes) ? 13 : 12;
         return {image1.begin(), image1.begin() + static_cast<std::ptrdiff_t>(length)};
     }
     std::vector<std::uint8_t> block(image1.begin(), image1.end());

@@ -85,9 +85,9 @@ using DataFormatImage = std::array<std::uint8_t, 16>;
 
 DataFormatImage encodeDataFormat(const DataFormatRecord &record);
 
-// The block written with command 0x81: with CAP_TWO_DATA_BLOCKS 16 bytes, or
+// The block written with command 0x81: with kCapTwoDataBlocks 16 bytes, or
 // 40 when set 2 is active (image 2 at offset 20); otherwise the first 12
-// bytes of image 1, 13 with CAP_USED_BYTES.
+// bytes of image 1, 13 with kCapUsedBytes.
 std::vector<std::uint8_t> buildDataFormatBlock(const DataFormatRecord &set1, const DataFormatRecord &set2,
                                                CapabilityFlags flags);
 

@@ -1,6 +1,7 @@
 #include "params/data_format_file.h"
 
 #include "base/cp1252.h"
+#include "base/message_ids.h"
 
 #include <algorithm>
 #include <span>
@@ -94,9 +95,8 @@ std::optional<FileMessage> checkFileRange(const IniFile &file, const char *secti
     if (text.empty()) return std::nullopt;  // missing or empty: read as the default
     const int value = parseDecimal(text);
     if (value >= min && value <= max) return std::nullopt;
-    return FileMessage{file_messages::kOutOfRange,
-                       {std::to_string(min), std::to_string(max)},
-                       std::string(section) + "/" + key};
+    return FileMessage{
+        msg::kIntegerRange, {std::to_string(min), std::to_string(max)}, std::string(section) + "/" + key};
 }
 
 std::vector<FileMessage> checkDataSetFileRanges(const IniFile &file, int set) {

@@ -1,19 +1,21 @@
 #include "params/data_page_ps2.h"
 
+#include "base/message_ids.h"
+#include "params/control_names.h"
 #include "params/page_text.h"
 
 namespace orvex::app {
 
 Validation DataPagePs2::validate() {
     blockError_ = false;
-    if (auto e = checkIntegerField("charCount", v_.charCount, 1, 13)) return e;
+    if (auto e = checkIntegerField(controls::kCharCount, v_.charCount, 1, 13)) return e;
     if (v_.selection == 0) return std::nullopt;
     bool ok = v_.selection == 1;
     for (const auto &b : v_.blocks)
         if (leadingDecimal(b) > 63) ok = false;
     if (!ok) {
         blockError_ = true;
-        return ValidationFailure{551, {}, "block1", 0};
+        return ValidationFailure{msg::kBlockOutOfRange, {}, controls::numbered(controls::kBlock, 1), 0};
     }
     return std::nullopt;
 }
@@ -61,23 +63,23 @@ void DataPagePs2::loadFromFileRecord(const DataFormatRecord &r) {
 
 ViewState DataPagePs2::view() const {
     ViewState view;
-    for (int i = 0; i < 5; ++i) view["repr" + std::to_string(i)].checked = v_.representation == i;
-    view["repr3"].shown = false;
-    view["selUid"].checked = v_.selection == 0;
-    view["selBlocks"].checked = v_.selection == 1;
-    view["charCount"].maxLength = 2;
+    for (int i = 0; i < 5; ++i) view[controls::numbered(controls::kRepr, i)].checked = v_.representation == i;
+    view[controls::numbered(controls::kRepr, 3)].shown = false;
+    view[controls::kSelUid].checked = v_.selection == 0;
+    view[controls::kSelBlocks].checked = v_.selection == 1;
+    view[controls::kCharCount].maxLength = 2;
     const bool blocks = v_.selection != 0;
     for (int i = 1; i <= 4; ++i) {
-        ControlState &c = view["block" + std::to_string(i)];
+        ControlState &c = view[controls::numbered(controls::kBlock, i)];
         c.enabled = blocks;
         c.maxLength = 2;
     }
-    view["infoBox"].caption = pageString(blocks ? 539 : 534);
+    view[controls::kInfoBox].caption = pageString(blocks ? msg::kSingleBlocks : msg::kUid);
     // The reader's block range; the text of string 550 ("Suchen") says nothing about it.
-    view["info1"].caption =
-        blocks ? pageText("data.wedgeBlockRange", "Blockbereich: 0 - 63") : pageString(535);
-    for (int i = 2; i <= 4; ++i) view["info" + std::to_string(i)].caption = "";
-    view["readContent"];
+    view[controls::numbered(controls::kInfo, 1)].caption =
+        blocks ? pageText("data.wedgeBlockRange", "Blockbereich: 0 - 63") : pageString(msg::kNoBlocks);
+    for (int i = 2; i <= 4; ++i) view[controls::numbered(controls::kInfo, i)].caption = "";
+    view[controls::kReadContent];
     return view;
 }
 

@@ -3,14 +3,18 @@
 #include <cstdio>
 
 #include "base/cp1252.h"
+#include "base/message_ids.h"
+#include "params/control_names.h"
 #include "params/page_text.h"
+#include "text/ascii.h"
 
 namespace orvex::app {
 
 namespace {
 
 constexpr std::array<Family, 4> kFamilies{Family::Iso15693, Family::Mifare, Family::ICode1, Family::Desfire};
-constexpr std::array<const char *, 4> kFamilyControls{"famIso", "famMifare", "famIcode1", "famDesfire"};
+constexpr std::array<const char *, 4> kFamilyControls{controls::kFamIso, controls::kFamMifare,
+                                                      controls::kFamIcode1, controls::kFamDesfire};
 
 // typeCode by family (rows) and selection index (columns).
 constexpr int kTypeCodes[4][3] = {
@@ -46,10 +50,6 @@ constexpr InfoTexts kDesfireUidInfo{534, {612, 613, 614, 615, 616}};
 
 int idx(Family f) { return static_cast<int>(f); }
 
-bool isHexDigit(char32_t c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
 // 1-based position of the first character that is no hexadecimal digit, 0 when all are.
 int firstNonHex(const std::string &text) {
     std::size_t pos = 0;
@@ -57,7 +57,7 @@ int firstNonHex(const std::string &text) {
     while (pos < text.size()) {
         ++n;
         auto cp = nextUtf8CodePoint(text, pos);
-        if (!cp || !isHexDigit(*cp)) return n;
+        if (!cp || text::hexValue(*cp) < 0) return n;
     }
     return 0;
 }
@@ -66,15 +66,8 @@ int firstNonHex(const std::string &text) {
 unsigned long leadingHex(const std::string &text) {
     unsigned long v = 0;
     for (char c : text) {
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else
-            break;
+        const int d = text::hexValue(c);
+        if (d < 0) break;
         v = (v << 4 | static_cast<unsigned long>(d)) & 0xFFFFFFFFUL;
     }
     return v;
@@ -93,19 +86,19 @@ DataPageSerialSwitches DataPageSerialSwitches::fromCapabilities(CapabilityFlags 
                                                                 bool firstDataSet) {
     DataPageSerialSwitches s;
     s.isFirstDataSet = firstDataSet;
-    s.mifare = hasCapability(caps, CAP_MIFARE);
-    s.icode1 = hasCapability(caps, CAP_ICODE1);
-    s.desfire = hasCapability(caps, CAP_DESFIRE);
-    s.longDesfire = hasCapability(caps, CAP_EXTENDED);
-    s.usedBytes = hasCapability(caps, CAP_USED_BYTES);
-    s.bitReverse = hasCapability(caps, CAP_BIT_REVERSE);
-    s.leftAlign = hasCapability(caps, CAP_LEFT_ALIGN);
-    s.decimalNoZeros = hasCapability(caps, CAP_DECIMAL_NO_ZEROS);
-    s.typeIds = hasCapability(caps, CAP_TWO_DATA_BLOCKS);
-    s.asciiNoNul = hasCapability(caps, CAP_ASCII_NO_NUL);
-    s.blockSequence = hasCapability(caps, CAP_BLOCK_SEQUENCE);
-    s.isoOptions = hasCapability(caps, CAP_EXTENDED) && versionDigit >= 23;
-    s.hidFunctionTest = hasCapability(caps, CAP_HID);
+    s.mifare = hasCapability(caps, kCapMifare);
+    s.icode1 = hasCapability(caps, kCapIcode1);
+    s.desfire = hasCapability(caps, kCapDesfire);
+    s.longDesfire = hasCapability(caps, kCapExtended);
+    s.usedBytes = hasCapability(caps, kCapUsedBytes);
+    s.bitReverse = hasCapability(caps, kCapBitReverse);
+    s.leftAlign = hasCapability(caps, kCapLeftAlign);
+    s.decimalNoZeros = hasCapability(caps, kCapDecimalNoZeros);
+    s.typeIds = hasCapability(caps, kCapTwoDataBlocks);
+    s.asciiNoNul = hasCapability(caps, kCapAsciiNoNul);
+    s.blockSequence = hasCapability(caps, kCapBlockSequence);
+    s.isoOptions = hasCapability(caps, kCapExtended) && versionDigit >= 23;
+    s.hidFunctionTest = hasCapability(caps, kCapHid);
     return s;
 }
 
@@ -212,52 +205,58 @@ Validation DataPageSerial::validate() {
     const bool uid = v_.selection == 0;
 
     // Integer edits: parse always, range only where the edit is shown.
-    if (auto e = checkIntegerField("charCount", v_.charCount, 1, maxCharCount())) return e;
+    if (auto e = checkIntegerField(controls::kCharCount, v_.charCount, 1, maxCharCount())) return e;
     const long maxUsed = maxUsedBytes();
     if (switches_.usedBytes) {
-        if (auto e = checkIntegerField("usedBytesFrom", v_.usedBytesFrom, 1, maxUsed)) return e;
+        if (auto e = checkIntegerField(controls::kUsedBytesFrom, v_.usedBytesFrom, 1, maxUsed)) return e;
     } else if (!parseIntegerText(v_.usedBytesFrom)) {
-        return ValidationFailure{MsgEnterInteger, {}, "usedBytesFrom", 0};
+        return ValidationFailure{msg::kNotAnInteger, {}, controls::kUsedBytesFrom, 0};
     }
     if (switches_.mifare) {
-        if (auto e = checkIntegerField("usedBytesTo", v_.usedBytesTo, 1, maxUsed)) return e;
+        if (auto e = checkIntegerField(controls::kUsedBytesTo, v_.usedBytesTo, 1, maxUsed)) return e;
     } else if (!parseIntegerText(v_.usedBytesTo)) {
-        return ValidationFailure{MsgEnterInteger, {}, "usedBytesTo", 0};
+        return ValidationFailure{msg::kNotAnInteger, {}, controls::kUsedBytesTo, 0};
     }
     if (!parseIntegerText(v_.desfireKeyNumber))
-        return ValidationFailure{MsgEnterInteger, {}, "desfireKeyNumber", 0};
+        return ValidationFailure{msg::kNotAnInteger, {}, controls::kDesfireKeyNumber, 0};
 
     if (v_.selection == 1 && f != Family::Desfire) {
         bool allEmpty = true;
         for (const auto &b : v_.blocks) allEmpty = allEmpty && b.empty();
-        if (allEmpty) return ValidationFailure{586, {}, "block1", 0};
+        if (allEmpty)
+            return ValidationFailure{msg::kNoBlockChosen, {}, controls::numbered(controls::kBlock, 1), 0};
         long maxBlock = -1;
         if (f == Family::Mifare || f == Family::Iso15693) maxBlock = 255;
         if (f == Family::ICode1) maxBlock = 15;
         if (maxBlock >= 0) {
             for (int i = 0; i < 4; ++i)
                 if (leadingDecimal(v_.blocks[i]) > maxBlock)
-                    return ValidationFailure{551, {}, "block" + std::to_string(i + 1), 0};
+                    return ValidationFailure{
+                        msg::kBlockOutOfRange, {}, controls::numbered(controls::kBlock, i + 1), 0};
         }
     }
     if (v_.selection == 2) {
         if (v_.startBlock.empty() || leadingDecimal(v_.startBlock) > 254)
-            return ValidationFailure{608, {}, "startBlock", 0};
+            return ValidationFailure{msg::kStartBlockInvalid, {}, controls::kStartBlock, 0};
         long len = leadingDecimal(v_.length);
-        if (v_.length.empty() || len < 1 || len > 252) return ValidationFailure{609, {}, "length", 0};
+        if (v_.length.empty() || len < 1 || len > 252)
+            return ValidationFailure{msg::kLengthInvalid, {}, controls::kLength, 0};
     }
     if (f == Family::Desfire && !uid) {
         if (v_.appId.empty() || utf8Length(v_.appId) > 6 || firstNonHex(v_.appId) != 0)
-            return ValidationFailure{597, {}, "appId", 0};
+            return ValidationFailure{msg::kNoApplication, {}, controls::kAppId, 0};
         if (v_.fileId.empty() || leadingDecimal(v_.fileId) > 31)
-            return ValidationFailure{598, {}, "fileId", 0};
+            return ValidationFailure{msg::kNoFileId, {}, controls::kFileId, 0};
     }
     if (f == Family::Mifare && !uid && v_.keyActive && !v_.mifareKey.empty()) {
-        if (utf8Length(v_.mifareKey) != 12) return ValidationFailure{562, {}, "mifareKey", 0};
-        if (int pos = firstNonHex(v_.mifareKey)) return ValidationFailure{552, {}, "mifareKey", pos};
+        if (utf8Length(v_.mifareKey) != 12)
+            return ValidationFailure{msg::kMifareKeyLength, {}, controls::kMifareKey, 0};
+        if (int pos = firstNonHex(v_.mifareKey))
+            return ValidationFailure{msg::kNotHex, {}, controls::kMifareKey, pos};
     }
     if (f == Family::Desfire && v_.keyActive) {
-        if (int pos = firstNonHex(v_.desfireKey)) return ValidationFailure{552, {}, "desfireKey", pos};
+        if (int pos = firstNonHex(v_.desfireKey))
+            return ValidationFailure{msg::kNotHex, {}, controls::kDesfireKey, pos};
     }
     return std::nullopt;
 }
@@ -375,9 +374,9 @@ ViewState DataPageSerial::view() const {
     const auto &s = switches_;
 
     // Representation radios.
-    for (int i = 0; i < 6; ++i) view["repr" + std::to_string(i)].checked = v_.representation == i;
-    view["repr3"].shown = s.decimalNoZeros;
-    view["repr5"].shown = s.asciiNoNul;
+    for (int i = 0; i < 6; ++i) view[controls::numbered(controls::kRepr, i)].checked = v_.representation == i;
+    view[controls::numbered(controls::kRepr, 3)].shown = s.decimalNoZeros;
+    view[controls::numbered(controls::kRepr, 5)].shown = s.asciiNoNul;
 
     // Families.
     const Family used = s.isFirstDataSet ? Family::None : firstPageFamily();
@@ -390,14 +389,14 @@ ViewState DataPageSerial::view() const {
 
     // Selection radios.
     const bool sequenceOffered = s.blockSequence && (f == Family::Iso15693 || f == Family::Mifare);
-    view["selUid"].checked = v_.selection == 0;
-    ControlState &single = view["selSingle"];
+    view[controls::kSelUid].checked = v_.selection == 0;
+    ControlState &single = view[controls::kSelSingle];
     single.checked = v_.selection == 1;
     if (f == Family::Desfire)
-        single.caption = pageString(589);
+        single.caption = pageString(msg::kFile);
     else if (f != Family::None)
-        single.caption = pageString(539);
-    ControlState &sequence = view["selSequence"];
+        single.caption = pageString(msg::kSingleBlocks);
+    ControlState &sequence = view[controls::kSelSequence];
     sequence.shown = sequenceOffered;
     sequence.checked = v_.selection == 2;
 
@@ -406,79 +405,84 @@ ViewState DataPageSerial::view() const {
     const bool seq = !desfire && v_.selection == 2 && sequenceOffered;
     const bool blocksShown = !desfire && !seq;
     for (int i = 1; i <= 4; ++i) {
-        ControlState &b = view["block" + std::to_string(i)];
+        ControlState &b = view[controls::numbered(controls::kBlock, i)];
         b.shown = blocksShown;
         b.enabled = !uid;
         b.maxLength = 3;
     }
-    for (const char *name : {"appIdLabel", "appId", "fileIdLabel", "fileId", "modeLabel", "desfireMode"}) {
+    for (const char *name : {controls::kAppIdLabel, controls::kAppId, controls::kFileIdLabel,
+                             controls::kFileId, controls::kModeLabel, controls::kDesfireMode}) {
         view[name].shown = desfire;
         view[name].enabled = !uid;
     }
-    view["appIdLabel"].enabled = view["appId"].enabled = desfire;
-    view["appId"].maxLength = 6;
-    for (const char *name : {"startBlockLabel", "startBlock", "lengthLabel", "length"}) {
+    view[controls::kAppIdLabel].enabled = view[controls::kAppId].enabled = desfire;
+    view[controls::kAppId].maxLength = 6;
+    for (const char *name :
+         {controls::kStartBlockLabel, controls::kStartBlock, controls::kLengthLabel, controls::kLength}) {
         view[name].shown = seq;
         view[name].enabled = !uid;
     }
 
     // "?" block selection: MIFARE only, enabled for single blocks.
-    ControlState &pick = view["blockSelect"];
+    ControlState &pick = view[controls::kBlockSelect];
     pick.shown = blocksShown && f == Family::Mifare;
     pick.enabled = f == Family::Mifare && v_.selection == 1;
 
     // Character count and used bytes.
     const int maxCount = maxCharCount(), maxUsed = maxUsedBytes();
-    view["charCount"].maxLength = maxCount >= 100 ? 3 : 2;
-    view["usedBytesLabel"].shown = s.mifare;
-    view["usedBytesTo"].shown = s.mifare;
-    view["usedBytesTo"].maxLength = maxUsed >= 100 ? 3 : 2;
-    view["usedBytesFrom"].shown = s.usedBytes;
-    view["usedBytesFrom"].maxLength = maxUsed >= 100 ? 3 : 2;
-    view["usedBytesDash"].shown = s.usedBytes;
-    view["byteReverse"].shown = s.usedBytes;
-    view["byteReverse"].checked = v_.byteReverse;
-    view["bitReverse"].shown = s.bitReverse;
-    view["bitReverse"].checked = v_.bitReverse;
-    view["leftAlign"].shown = s.leftAlign;
-    view["leftAlign"].checked = v_.leftAlign;
-    for (const char *name : {"typeIdBeforeLabel", "typeIdBefore", "typeIdAfterLabel", "typeIdAfter"})
+    view[controls::kCharCount].maxLength = maxCount >= 100 ? 3 : 2;
+    view[controls::kUsedBytesLabel].shown = s.mifare;
+    view[controls::kUsedBytesTo].shown = s.mifare;
+    view[controls::kUsedBytesTo].maxLength = maxUsed >= 100 ? 3 : 2;
+    view[controls::kUsedBytesFrom].shown = s.usedBytes;
+    view[controls::kUsedBytesFrom].maxLength = maxUsed >= 100 ? 3 : 2;
+    view[controls::kUsedBytesDash].shown = s.usedBytes;
+    view[controls::kByteReverse].shown = s.usedBytes;
+    view[controls::kByteReverse].checked = v_.byteReverse;
+    view[controls::kBitReverse].shown = s.bitReverse;
+    view[controls::kBitReverse].checked = v_.bitReverse;
+    view[controls::kLeftAlign].shown = s.leftAlign;
+    view[controls::kLeftAlign].checked = v_.leftAlign;
+    for (const char *name : {controls::kTypeIdBeforeLabel, controls::kTypeIdBefore,
+                             controls::kTypeIdAfterLabel, controls::kTypeIdAfter})
         view[name].shown = s.typeIds;
-    view["typeIdBefore"].maxLength = view["typeIdAfter"].maxLength = 1;
+    view[controls::kTypeIdBefore].maxLength = view[controls::kTypeIdAfter].maxLength = 1;
 
     // Key group.
     const bool keyFamily = f == Family::Mifare || f == Family::Desfire;
     const bool groupShown = keyFamily || (f == Family::Iso15693 && s.isoOptions);
     const bool groupEnabled = (keyFamily && !uid) || desfire;
     const bool keysEnabled = groupEnabled && v_.keyActive;
-    view["keyGroup"].shown = groupShown;
-    view["keyGroup"].enabled = groupEnabled;
-    ControlState &keyBox = view["keyActive"];
+    view[controls::kKeyGroup].shown = groupShown;
+    view[controls::kKeyGroup].enabled = groupEnabled;
+    ControlState &keyBox = view[controls::kKeyActive];
     keyBox.shown = groupShown && keyFamily;
     keyBox.enabled = groupEnabled;
     keyBox.checked = v_.keyActive;
     keyBox.caption =
         desfire ? pageText("data.desfireKey", "DESFire® Key") : pageText("data.mifareKey", "MIFARE® Key");
-    for (const char *name : {"mifareKeyLabel", "mifareKey", "mifareKeyTypeLabel", "mifareKeyType"}) {
+    for (const char *name : {controls::kMifareKeyLabel, controls::kMifareKey, controls::kMifareKeyTypeLabel,
+                             controls::kMifareKeyType}) {
         view[name].shown = groupShown && f == Family::Mifare;
         view[name].enabled = keysEnabled;
     }
     for (const char *name :
-         {"desfireKeyTypeLabel", "desfireKeyType", "desfireKeyLabel", "desfireKeyNumber", "desfireKey"}) {
+         {controls::kDesfireKeyTypeLabel, controls::kDesfireKeyType, controls::kDesfireKeyLabel,
+          controls::kDesfireKeyNumber, controls::kDesfireKey}) {
         view[name].shown = groupShown && desfire;
         view[name].enabled = keysEnabled;
     }
-    view["mifareKey"].maxLength = 12;
-    view["desfireKey"].maxLength = 32;
-    for (const char *name : {"highDataRate", "twoSubcarrier"}) {
+    view[controls::kMifareKey].maxLength = 12;
+    view[controls::kDesfireKey].maxLength = 32;
+    for (const char *name : {controls::kHighDataRate, controls::kTwoSubcarrier}) {
         view[name].shown = groupShown && f == Family::Iso15693;
         view[name].enabled = true;
     }
-    view["highDataRate"].checked = v_.highDataRate;
-    view["twoSubcarrier"].checked = v_.twoSubcarrier;
+    view[controls::kHighDataRate].checked = v_.highDataRate;
+    view[controls::kTwoSubcarrier].checked = v_.twoSubcarrier;
 
     // Info box.
-    ControlState &box = view["infoBox"];
+    ControlState &box = view[controls::kInfoBox];
     std::array<std::string, 5> lines{};
     if (!uid && f == Family::None) {
         box.caption = "---";
@@ -490,13 +494,13 @@ ViewState DataPageSerial::view() const {
         box.caption = pageString(kDesfireUidInfo.title);
         for (int i = 0; i < 5; ++i) lines[i] = pageString(kDesfireUidInfo.lines[i]);
     } else {
-        box.caption = pageString(534);
-        lines[0] = pageString(535);
+        box.caption = pageString(msg::kUid);
+        lines[0] = pageString(msg::kNoBlocks);
     }
-    for (int i = 0; i < 5; ++i) view["info" + std::to_string(i + 1)].caption = lines[i];
+    for (int i = 0; i < 5; ++i) view[controls::numbered(controls::kInfo, i + 1)].caption = lines[i];
 
-    view["functionTest"];
-    view["readContent"];
+    view[controls::kFunctionTest];
+    view[controls::kReadContent];
     return view;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/string_table.h"
+#include "base/message_ids.h"
 
 namespace orvex::app {
 
@@ -73,9 +74,9 @@ long leadingDecimal(const std::string &text) {
 Validation checkIntegerField(const std::string &field, const std::string &text, long min, long max,
                              long *value) {
     auto v = parseIntegerText(text);
-    if (!v) return ValidationFailure{MsgEnterInteger, {}, field, 0};
+    if (!v) return ValidationFailure{msg::kNotAnInteger, {}, field, 0};
     if (*v < min || *v > max)
-        return ValidationFailure{MsgIntegerBetween, {std::to_string(min), std::to_string(max)}, field, 0};
+        return ValidationFailure{msg::kIntegerRange, {std::to_string(min), std::to_string(max)}, field, 0};
     if (value) *value = *v;
     return std::nullopt;
 }

@@ -41,12 +41,6 @@ using Validation = std::optional<ValidationFailure>;
 // the standard messages).
 std::string insertArguments(const std::string &pattern, const std::vector<std::string> &args);
 
-// Standard data-exchange messages.
-inline constexpr int MsgEnterInteger = 61712;    // "Geben Sie eine ganze Zahl ein."
-inline constexpr int MsgEnterNumber = 61713;     // "Geben Sie eine Zahl ein."
-inline constexpr int MsgIntegerBetween = 61714;  // "... ganze Zahl zwischen %1 und %2 ein."
-inline constexpr int MsgNumberBetween = 61715;   // "... Zahl zwischen %1 und %2 ein."
-
 // Reads an integer edit the way the dialog data exchange does: optional
 // blanks, optional sign, digits, trailing blanks; nothing else.
 std::optional<long> parseIntegerText(const std::string &text);

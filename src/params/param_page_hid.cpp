@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "params/control_names.h"
 #include "params/reader_option_models.h"
 
 namespace orvex::app {
@@ -21,8 +22,8 @@ int hidModeFromIndex(int index) {
 }
 
 Validation ParamPageHid::validate() const {
-    if (auto e = checkIntegerField("cycleTime", v_.cycleTime, 100, 12700)) return e;
-    if (auto e = checkIntegerField("timeout", v_.timeout, 100, 12700)) return e;
+    if (auto e = checkIntegerField(controls::kCycleTime, v_.cycleTime, 100, 12700)) return e;
+    if (auto e = checkIntegerField(controls::kTimeout, v_.timeout, 100, 12700)) return e;
     return std::nullopt;
 }
 
@@ -64,18 +65,21 @@ void ParamPageHid::loadFromFileParameters(const OperatingParameters &p) {
 ViewState ParamPageHid::view() const {
     ViewState view;
     const int mode = hidModeFromIndex(v_.modeIndex);
-    view["mode0"].checked = v_.modeIndex == 0;
-    view["mode2"].checked = v_.modeIndex == 1;
-    view["mode3"].checked = v_.modeIndex == 2;
-    view["mode2"].enabled = hasCapability(caps_, CAP_EXTENDED);
-    const bool powerOn = hasCapability(caps_, CAP_POWER_ON_MODE);
-    for (int i = 0; i < 3; ++i) view["powerOn" + std::to_string(i)].checked = v_.powerOnIndex == i;
-    view["powerOn0"].enabled = view["powerOn1"].enabled = powerOn;
-    view["powerOn2"].enabled = powerOn && hasCapability(caps_, CAP_SILENT_READER_MODE);
-    view["timeout"].enabled = mode == 0 || mode == 2;
-    view["cycleTime"].enabled = mode == 3;
-    view["sensor"].shown = hasCapability(caps_, CAP_SENSOR_OUTPUT);
-    view["sensor"].checked = v_.sensor;
+    view[controls::numbered(controls::kMode, 0)].checked = v_.modeIndex == 0;
+    view[controls::numbered(controls::kMode, 2)].checked = v_.modeIndex == 1;
+    view[controls::numbered(controls::kMode, 3)].checked = v_.modeIndex == 2;
+    view[controls::numbered(controls::kMode, 2)].enabled = hasCapability(caps_, kCapExtended);
+    const bool powerOn = hasCapability(caps_, kCapPowerOnMode);
+    for (int i = 0; i < 3; ++i)
+        view[controls::numbered(controls::kPowerOn, i)].checked = v_.powerOnIndex == i;
+    view[controls::numbered(controls::kPowerOn, 0)].enabled =
+        view[controls::numbered(controls::kPowerOn, 1)].enabled = powerOn;
+    view[controls::numbered(controls::kPowerOn, 2)].enabled =
+        powerOn && hasCapability(caps_, kCapSilentReaderMode);
+    view[controls::kTimeout].enabled = mode == 0 || mode == 2;
+    view[controls::kCycleTime].enabled = mode == 3;
+    view[controls::kSensor].shown = hasCapability(caps_, kCapSensorOutput);
+    view[controls::kSensor].checked = v_.sensor;
     return view;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/message_ids.h"
+#include "params/control_names.h"
 #include "params/wedge_block.h"
 
 namespace orvex::app {
@@ -15,11 +17,12 @@ std::string delayText(double ms) {
 }  // namespace
 
 Validation ParamPagePs2::validate() const {
-    if (auto e = checkIntegerField("frequency", v_.frequency, 5, 16)) return e;
-    if (auto e = checkIntegerField("timeout", v_.timeout, 30, 3840)) return e;
+    if (auto e = checkIntegerField(controls::kFrequency, v_.frequency, 5, 16)) return e;
+    if (auto e = checkIntegerField(controls::kTimeout, v_.timeout, 30, 3840)) return e;
     auto delay = parseNumberText(v_.delay);
-    if (!delay) return ValidationFailure{MsgEnterNumber, {}, "delay", 0};
-    if (*delay < 0 || *delay > 63.5) return ValidationFailure{MsgNumberBetween, {"0", "63.5"}, "delay", 0};
+    if (!delay) return ValidationFailure{msg::kEnterNumber, {}, controls::kDelay, 0};
+    if (*delay < 0 || *delay > 63.5)
+        return ValidationFailure{msg::kNumberRange, {"0", "63.5"}, controls::kDelay, 0};
     return std::nullopt;
 }
 
@@ -49,9 +52,9 @@ bool ParamPagePs2::loadFromWedgeBlock(std::span<const std::uint8_t> block) {
 
 ViewState ParamPagePs2::view() const {
     ViewState view;
-    view["frequency"].maxLength = 2;
-    view["timeout"].maxLength = 4;
-    view["delay"];
+    view[controls::kFrequency].maxLength = 2;
+    view[controls::kTimeout].maxLength = 4;
+    view[controls::kDelay];
     return view;
 }
 

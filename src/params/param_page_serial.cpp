@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "base/cp1252.h"
+#include "base/message_ids.h"
+#include "params/control_names.h"
 #include "params/page_text.h"
 
 namespace orvex::app {
@@ -21,13 +23,14 @@ ParamPageSerial::ParamPageSerial(CapabilityFlags caps) : caps_(caps) {
 void ParamPageSerial::setCapabilities(CapabilityFlags caps) { caps_ = caps; }
 
 bool ParamPageSerial::tcpClientOffered() const {
-    return hasCapability(caps_, CAP_EXTENDED) && hasCapability(caps_, CAP_LAN);
+    return hasCapability(caps_, kCapExtended) && hasCapability(caps_, kCapLan);
 }
 
 Validation ParamPageSerial::validate() const {
-    if (auto e = checkIntegerField("cycleTime", v_.cycleTime, 100, 12700)) return e;
-    if (auto e = checkIntegerField("timeout", v_.timeout, 100, 12700)) return e;
-    if (!parseIntegerText(v_.remotePort)) return ValidationFailure{MsgEnterInteger, {}, "remotePort", 0};
+    if (auto e = checkIntegerField(controls::kCycleTime, v_.cycleTime, 100, 12700)) return e;
+    if (auto e = checkIntegerField(controls::kTimeout, v_.timeout, 100, 12700)) return e;
+    if (!parseIntegerText(v_.remotePort))
+        return ValidationFailure{msg::kNotAnInteger, {}, controls::kRemotePort, 0};
     return std::nullopt;
 }
 
@@ -115,44 +118,51 @@ void ParamPageSerial::resetSnapshot() {
 
 ViewState ParamPageSerial::view() const {
     ViewState view;
-    for (int i = 0; i < 4; ++i) view["mode" + std::to_string(i)].checked = v_.mode == i;
-    view["mode2"].enabled = hasCapability(caps_, CAP_EXTENDED);
+    for (int i = 0; i < 4; ++i) view[controls::numbered(controls::kMode, i)].checked = v_.mode == i;
+    view[controls::numbered(controls::kMode, 2)].enabled = hasCapability(caps_, kCapExtended);
 
-    const bool powerOn = hasCapability(caps_, CAP_POWER_ON_MODE);
-    for (int i = 0; i < 3; ++i) view["powerOn" + std::to_string(i)].checked = v_.powerOnIndex == i;
-    view["powerOn0"].enabled = view["powerOn1"].enabled = powerOn;
-    view["powerOn2"].enabled = powerOn && hasCapability(caps_, CAP_SILENT_READER_MODE);
+    const bool powerOn = hasCapability(caps_, kCapPowerOnMode);
+    for (int i = 0; i < 3; ++i)
+        view[controls::numbered(controls::kPowerOn, i)].checked = v_.powerOnIndex == i;
+    view[controls::numbered(controls::kPowerOn, 0)].enabled =
+        view[controls::numbered(controls::kPowerOn, 1)].enabled = powerOn;
+    view[controls::numbered(controls::kPowerOn, 2)].enabled =
+        powerOn && hasCapability(caps_, kCapSilentReaderMode);
 
-    view["timeout"].enabled = v_.mode == 0 || v_.mode == 2;
-    view["cycleTime"].enabled = v_.mode == 3;
-    view["sensor"].shown = hasCapability(caps_, CAP_SENSOR_OUTPUT);
-    view["sensor"].checked = v_.sensor;
-    view["requestChar"].maxLength = 1;
-    view["dtr"].shown = dtrSupported_;
-    view["dtr"].checked = v_.dtr;
+    view[controls::kTimeout].enabled = v_.mode == 0 || v_.mode == 2;
+    view[controls::kCycleTime].enabled = v_.mode == 3;
+    view[controls::kSensor].shown = hasCapability(caps_, kCapSensorOutput);
+    view[controls::kSensor].checked = v_.sensor;
+    view[controls::kRequestChar].maxLength = 1;
+    view[controls::kDtr].shown = dtrSupported_;
+    view[controls::kDtr].checked = v_.dtr;
 
     const bool tcpShown = tcpClientOffered();
-    for (const char *name :
-         {"tcpGroup", "tcpClient", "remoteIpLabel", "remoteIp", "remotePortLabel", "remotePort"})
+    for (const char *name : {controls::kTcpGroup, controls::kTcpClient, controls::kRemoteIpLabel,
+                             controls::kRemoteIp, controls::kRemotePortLabel, controls::kRemotePort})
         view[name].shown = tcpShown;
-    view["tcpClient"].checked = v_.tcpClient;
-    for (const char *name : {"remoteIpLabel", "remoteIp", "remotePortLabel", "remotePort"})
+    view[controls::kTcpClient].checked = v_.tcpClient;
+    for (const char *name :
+         {controls::kRemoteIpLabel, controls::kRemoteIp, controls::kRemotePortLabel, controls::kRemotePort})
         view[name].enabled = v_.tcpClient;
 
-    const bool line = hasCapability(caps_, CAP_PLAIN_SERIAL);
+    const bool line = hasCapability(caps_, kCapPlainSerial);
     for (const char *name :
-         {"interfaceGroup", "baudLabel", "parityLabel", "stopBitsLabel", "currentLabel", "setLabel",
-          "currentBaud", "currentParity", "currentStopBits", "baudSet", "paritySet", "stopBitsSet"})
+         {controls::kInterfaceGroup, controls::kBaudLabel, controls::kParityLabel, controls::kStopBitsLabel,
+          controls::kCurrentLabel, controls::kSetLabel, controls::kCurrentBaud, controls::kCurrentParity,
+          controls::kCurrentStopBits, controls::kBaudSet, controls::kParitySet, controls::kStopBitsSet})
         view[name].shown = line;
-    for (const char *name : {"baudSet", "paritySet", "stopBitsSet"}) view[name].enabled = !usbPort_;
+    for (const char *name : {controls::kBaudSet, controls::kParitySet, controls::kStopBitsSet})
+        view[name].enabled = !usbPort_;
     const FramingChoice f = framingChoiceOf(framingCodeOf(baudValue_));
-    view["currentBaud"].caption = std::to_string(baudRateOf(baudValue_));
-    view["currentParity"].caption = pageText("param.parity." + std::to_string(f.parityIndex),
-                                             kParityTexts[static_cast<std::size_t>(f.parityIndex)]);
-    view["currentStopBits"].caption = pageText("param.stopBits." + std::to_string(f.stopBitsIndex),
-                                               kStopBitsTexts[static_cast<std::size_t>(f.stopBitsIndex)]);
-    view["functionTest"];
-    view["readContent"];
+    view[controls::kCurrentBaud].caption = std::to_string(baudRateOf(baudValue_));
+    view[controls::kCurrentParity].caption = pageText("param.parity." + std::to_string(f.parityIndex),
+                                                      kParityTexts[static_cast<std::size_t>(f.parityIndex)]);
+    view[controls::kCurrentStopBits].caption =
+        pageText("param.stopBits." + std::to_string(f.stopBitsIndex),
+                 kStopBitsTexts[static_cast<std::size_t>(f.stopBitsIndex)]);
+    view[controls::kFunctionTest];
+    view[controls::kReadContent];
     return view;
 }
 

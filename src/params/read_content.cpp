@@ -70,7 +70,7 @@ bool readContent(ConnectContext &ctx, ReadContentState &state,
         }
         show();
     }
-    if (ok && !hasCapability(state.flags, CAP_PS2)) {
+    if (ok && !hasCapability(state.flags, kCapPs2)) {
         content.parameters = read(state.handle, Orvex_ReadParameterBlock, kParameterBlockSize);
         ok = content.parameters.has_value();
     }

@@ -1,9 +1,11 @@
 #include "sheets/config_files.h"
 
+#include "base/message_ids.h"
 #include "keys/sequence_sections.h"
 #include "params/data_format_file.h"
 #include "params/key_table_file.h"
 #include "params/parameter_file.h"
+#include "text/ascii.h"
 
 #include <cctype>
 #include <optional>
@@ -26,21 +28,12 @@ constexpr const char *kOwnedMkr[] = {kPrefix,    "Data",  "Mifare",    "Desfire"
                                      "HID_KEYS", kSuffix, kRemovalMkr, kSeparator, kReaderSection};
 constexpr const char *kOwnedMkp[] = {kPrefix, "Data", kSuffix, kSeparator, kRemovalMkp, kReaderSection};
 
-bool startsWithFolded(const std::string &text, std::string_view stem) {
-    if (text.size() < stem.size()) return false;
-    for (std::size_t i = 0; i < stem.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) !=
-            std::tolower(static_cast<unsigned char>(stem[i])))
-            return false;
-    return true;
-}
-
 // Whether a key starting with stem is in any section of that name.
 bool anyKeyWithStem(const IniFile &file, std::string_view section, std::string_view stem) {
     for (const IniSection &sec : file.sections()) {
-        if (sec.name.size() != section.size() || !startsWithFolded(sec.name, section)) continue;
+        if (sec.name.size() != section.size() || !text::startsWithIgnoringCase(sec.name, section)) continue;
         for (const std::string &key : sec.keys)
-            if (startsWithFolded(key, stem)) return true;
+            if (text::startsWithIgnoringCase(key, stem)) return true;
     }
     return false;
 }
@@ -48,7 +41,8 @@ bool anyKeyWithStem(const IniFile &file, std::string_view section, std::string_v
 template <std::size_t N>
 bool ownedBy(const char *const (&owned)[N], std::string_view section) {
     for (const char *name : owned)
-        if (section.size() == std::string_view(name).size() && startsWithFolded(std::string(section), name))
+        if (section.size() == std::string_view(name).size() &&
+            text::startsWithIgnoringCase(std::string(section), name))
             return true;
     return false;
 }
@@ -87,8 +81,8 @@ FileMessage cutOffMessage() { return FileMessage{0, {}, {}, file_messages::kCutO
 void writeMkr(IniFile &file, const MkrConfiguration &config, CapabilityFlags flags) {
     writeAsciiSection(file, kPrefix, config.prefix);
     writeDataSetToFile(config.set1, file, 1);
-    if (hasCapability(flags, CAP_TWO_DATA_BLOCKS)) writeDataSetToFile(config.set2, file, 2);
-    if (hasCapability(flags, CAP_HID)) {
+    if (hasCapability(flags, kCapTwoDataBlocks)) writeDataSetToFile(config.set2, file, 2);
+    if (hasCapability(flags, kCapHid)) {
         writeHidParametersToFile(config.parameters, file);
         saveKeyTable(config.keyTable, file);
     } else {
@@ -101,19 +95,19 @@ void writeMkr(IniFile &file, const MkrConfiguration &config, CapabilityFlags fla
 
 std::vector<FileMessage> readMkr(const IniFile &file, CapabilityFlags flags, MkrConfiguration &config) {
     std::vector<FileMessage> messages = checkDataSetFileRanges(file, 1);
-    if (hasCapability(flags, CAP_TWO_DATA_BLOCKS)) {
+    if (hasCapability(flags, kCapTwoDataBlocks)) {
         auto more = checkDataSetFileRanges(file, 2);
         messages.insert(messages.end(), more.begin(), more.end());
     }
-    auto params = checkParameterFileRanges(file, !hasCapability(flags, CAP_HID));
+    auto params = checkParameterFileRanges(file, !hasCapability(flags, kCapHid));
     messages.insert(messages.end(), params.begin(), params.end());
     for (CharSequence *sequence : {&config.prefix, &config.suffix, &config.removal, &config.separator})
         sequence->clear();
 
     collect(messages, readAsciiSection(file, kPrefix, config.prefix));
     config.set1 = readDataSetFromFile(file, 1);
-    if (hasCapability(flags, CAP_TWO_DATA_BLOCKS)) config.set2 = readDataSetFromFile(file, 2);
-    if (hasCapability(flags, CAP_HID)) {
+    if (hasCapability(flags, kCapTwoDataBlocks)) config.set2 = readDataSetFromFile(file, 2);
+    if (hasCapability(flags, kCapHid)) {
         readHidParametersFromFile(file, config.parameters);
         loadKeyTable(file, config.keyTable);
     } else {
@@ -193,7 +187,7 @@ ConfigFileResult loadMkrFile(const std::string &path, CapabilityFlags flags, Mkr
     IniFile file;
     if (!file.open(path, false, false, true)) {
         result.error = file.errorText();
-        result.messages.push_back({file_messages::kCannotLoad, {}, {}});
+        result.messages.push_back({msg::kCannotLoad, {}, {}});
         return result;
     }
     if (file.endsMidLine()) {

@@ -2,7 +2,7 @@
 // ".mkp" for keyboard-wedge readers. The layout (section order as first
 // written):
 //   .mkr  "Prefix", the data sets ("Data", "Mifare", "Desfire", "ISO"), the
-//         operating parameters ("Data"; with CAP_HID the HID form and the key
+//         operating parameters ("Data"; with kCapHid the HID form and the key
 //         table "HID_KEYS"), "Suffix", "Abziehen", "Termix"
 //   .mkp  "Prefix", "Data" (data set and timing), "Suffix", "Termix", "Ende"
 // Saving replaces the sections the kind's layout owns (each is emptied and
@@ -27,9 +27,9 @@ namespace orvex::app {
 struct MkrConfiguration {
     CharSequence prefix;
     DataFormatRecord set1;
-    DataFormatRecord set2;           // with CAP_TWO_DATA_BLOCKS
-    OperatingParameters parameters;  // serial form, or HID form with CAP_HID
-    KeyTable keyTable;               // with CAP_HID
+    DataFormatRecord set2;           // with kCapTwoDataBlocks
+    OperatingParameters parameters;  // serial form, or HID form with kCapHid
+    KeyTable keyTable;               // with kCapHid
     CharSequence suffix;
     CharSequence removal;     // "Abziehen"
     CharSequence separator;   // "Termix"
@@ -48,12 +48,12 @@ struct MkpConfiguration {
 };
 
 // Writes the configuration into a file object in the layout's order. Data
-// set 2 is written only with CAP_TWO_DATA_BLOCKS.
+// set 2 is written only with kCapTwoDataBlocks.
 void writeMkr(IniFile &file, const MkrConfiguration &config, CapabilityFlags flags);
 
 // Reads a configuration from a file object. The four sequences start empty
 // (a section that fails stays empty); data set 2 is read only with
-// CAP_TWO_DATA_BLOCKS, the key table only with CAP_HID and when the file has
+// kCapTwoDataBlocks, the key table only with kCapHid and when the file has
 // it. Returns the messages of the sequence sections, in reading order.
 std::vector<FileMessage> readMkr(const IniFile &file, CapabilityFlags flags, MkrConfiguration &config);
 

@@ -4,17 +4,16 @@
 
 #include "app/string_table.h"
 #include "base/ini_file.h"
+#include "base/message_ids.h"
 #include "params/content_compare.h"
 #include "orvex/orvex.h"
 #include "sheets/ps2_sheet.h"
 #include "sheets/serial_sheet.h"
+#include "text/ascii.h"
 
 namespace orvex::app {
 
 namespace {
-
-constexpr int kMsgCannotLoad = 610;
-constexpr int kMsgWrongModel = 141;
 
 // Passes everything on and keeps what was shown and asked for the result.
 class RecordingPrompts : public WindowlessPrompts {
@@ -68,19 +67,14 @@ Link connect(JobContext &job, ConfigJobResult &result) {
 }
 
 ConfigFileKind readerKind(CapabilityFlags flags) {
-    return hasCapability(flags, CAP_PS2) ? ConfigFileKind::Mkp : ConfigFileKind::Mkr;
-}
-
-std::string lower(std::string s) {
-    for (char &c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+    return hasCapability(flags, kCapPs2) ? ConfigFileKind::Mkp : ConfigFileKind::Mkr;
 }
 
 bool hasExtension(const std::string &path, const char *extension) {
     const auto dot = path.rfind('.');
     const auto slash = path.rfind('/');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-    return lower(path.substr(dot)) == extension;
+    return text::lowerAscii(path.substr(dot)) == extension;
 }
 
 std::string needKind(ConfigFileKind readerKind) {
@@ -94,7 +88,7 @@ ConfigJobResult refused(ConfigJobResult result, std::string error) {
 }
 
 std::string cannotLoad(const std::string &path, const std::string &why) {
-    return text(kMsgCannotLoad) + " (" + path + (why.empty() ? "" : ": " + why) + ")";
+    return text(msg::kCannotLoad) + " (" + path + (why.empty() ? "" : ": " + why) + ")";
 }
 
 // The file's kind from its content; an error text when it is no configuration.
@@ -147,8 +141,8 @@ JobStatus statusOf(ProgramOutcome o) {
 
 // Capabilities under which an .mkr file shows unchanged: every family and option.
 constexpr CapabilityFlags kShowEverything =
-    CAP_MIFARE | CAP_ICODE1 | CAP_DESFIRE | CAP_USED_BYTES | CAP_BIT_REVERSE | CAP_DECIMAL_NO_ZEROS |
-    CAP_ASCII_NO_NUL | CAP_BLOCK_SEQUENCE | CAP_EXTENDED | CAP_LEFT_ALIGN | CAP_PLAIN_SERIAL;
+    kCapMifare | kCapIcode1 | kCapDesfire | kCapUsedBytes | kCapBitReverse | kCapDecimalNoZeros |
+    kCapAsciiNoNul | kCapBlockSequence | kCapExtended | kCapLeftAlign | kCapPlainSerial;
 
 }  // namespace
 
@@ -237,7 +231,7 @@ ConfigJobResult programFileJob(ConnectContext &base, const std::string &path,
     if (Orvex_GetDeviceName(link.handle, connected, sizeof connected) > 0) result.model = connected;
     if (const std::string meantFor = readerModelOf(path); !meantFor.empty() && meantFor != result.model) {
         closeReader(link.handle);
-        job.prompts.showMessage(StringTable::instance().format(kMsgWrongModel, meantFor, result.model),
+        job.prompts.showMessage(StringTable::instance().format(msg::kWrongModel, meantFor, result.model),
                                 MessageIcon::Warning);
         result.outcome = outcomeName(ProgramOutcome::WrongModel);
         result.status = statusOf(ProgramOutcome::WrongModel);
@@ -293,7 +287,7 @@ ConfigJobResult showFileJob(ConnectContext &base, const std::string &path) {
     CapabilityFlags flags;
     bool loaded;
     if (result.kind == ConfigFileKind::Mkp) {
-        flags = CAP_PS2;
+        flags = kCapPs2;
         Ps2Sheet sheet(job.ctx, 0, flags);
         loaded = sheet.loadMkpFile(path);
         result.blocks = sheet.programImage();
@@ -301,8 +295,8 @@ ConfigJobResult showFileJob(ConnectContext &base, const std::string &path) {
         IniFile file;
         file.open(path, false, false, true);
         flags = kShowEverything;
-        if (file.hasKey("Data", "TransponderTyp2")) flags |= CAP_TWO_DATA_BLOCKS;
-        if (file.hasSection("HID_KEYS")) flags |= CAP_HID;
+        if (file.hasKey("Data", "TransponderTyp2")) flags |= kCapTwoDataBlocks;
+        if (file.hasSection("HID_KEYS")) flags |= kCapHid;
         SerialSheet sheet(job.ctx, 0, 19200, flags);
         loaded = sheet.loadMkrFile(path);
         result.blocks = sheet.programImage();

@@ -23,6 +23,7 @@
 #include "app/lan_search_list.h"
 #include "app/reader_identity.h"
 #include "app/settings_store.h"
+#include "text/ascii.h"
 
 namespace orvex::app {
 namespace {
@@ -53,9 +54,9 @@ public:
         std::error_code ignored;
         if (!callerPath.empty()) fs::copy_file(callerPath, copy, ignored);
         store_ = std::make_unique<SettingsStore>(copy.string());
-        store_->override(settings::PortName.section, settings::PortName.key,
-                         std::string(LanPrefix) + address);
-        store_->override(settings::PortEthernet.section, settings::PortEthernet.key, "1");
+        store_->override(settings::kPortName.section, settings::kPortName.key,
+                         std::string(kLanPrefix) + address);
+        store_->override(settings::kPortEthernet.section, settings::kPortEthernet.key, "1");
     }
     ~JobSettings() {
         std::error_code ignored;
@@ -75,7 +76,7 @@ bool nameOnly(const std::string &entry) {
 
 bool sameAddress(std::string a, std::string b) {
     auto norm = [](std::string s) {
-        for (char &c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        s = text::lowerAscii(s);
         if (s.size() > 6 && s.compare(s.size() - 6, 6, "-10001") == 0) s.resize(s.size() - 6);
         return s;
     };

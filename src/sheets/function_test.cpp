@@ -33,7 +33,7 @@ bool OutputRecorder::add(const unsigned char *data, int n) {
     if (n <= 0) return false;
     // A pause starts a new record; so does the first data of the session,
     // which would otherwise be shown under counter 0.
-    if (now - lastData_ > RecordGapMs || counter_ == 0) startRecord();
+    if (now - lastData_ > kRecordGapMs || counter_ == 0) startRecord();
     lastData_ = now;
     for (int i = 0; i < n; ++i) {
         const unsigned char byte = data[i];
@@ -73,7 +73,7 @@ void OutputRecorder::finishRecord() {
 std::vector<OutputRecord> OutputRecorder::takeFinishedRecords() { return std::exchange(finished_, {}); }
 
 bool OutputRecorder::takeSettledRecord() {
-    if (!unsettled_ || now_() - lastData_ <= RecordGapMs) return false;
+    if (!unsettled_ || now_() - lastData_ <= kRecordGapMs) return false;
     unsettled_ = false;
     return true;
 }
@@ -141,7 +141,7 @@ void FunctionTest::soundBuzzer() { Orvex_WriteRaw(handle_, &kBuzzer, 1); }
 
 void FunctionTest::close() { closeReader(handle_); }
 
-bool FunctionTest::relayShown() const { return hasCapability(flags_, CAP_SENSOR_OUTPUT); }
+bool FunctionTest::relayShown() const { return hasCapability(flags_, kCapSensorOutput); }
 
 std::vector<OutputRecord> FunctionTest::pollSettledRecords() {
     std::vector<OutputRecord> settled;

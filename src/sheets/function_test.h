@@ -32,14 +32,14 @@ public:
     static Clock steadyMilliseconds();
 
     // Takes the bytes of one poll (n may be 0). Returns true when the texts
-    // changed. More than RecordGapMs since the last data starts a new record;
+    // changed. More than kRecordGapMs since the last data starts a new record;
     // a record also ends after LF, or after CR when the next byte is no LF.
     bool add(const unsigned char *data, int n);
     // The records a line end finished since the last call, in order.
     std::vector<OutputRecord> takeFinishedRecords();
 
     // True once when the current record has been quiet for more than
-    // RecordGapMs (for printers that show whole records).
+    // kRecordGapMs (for printers that show whole records).
     bool takeSettledRecord();
     // Data arrived since the last settled record was taken.
     bool hasUnreportedRecord() const { return unsettled_; }
@@ -52,7 +52,7 @@ public:
     const std::string &hex() const { return hex_; }      // "%02X " per byte
     int counter() const { return counter_; }
 
-    static constexpr std::int64_t RecordGapMs = 70;
+    static constexpr std::int64_t kRecordGapMs = 70;
 
 private:
     void startRecord();
@@ -81,7 +81,7 @@ public:
     // mode's low two bits). False (link closed) when any of it fails.
     bool start(ConnectContext &ctx);
 
-    // Timer tick every PollIntervalMs: takes raw output. Returns true when the
+    // Timer tick every kPollIntervalMs: takes raw output. Returns true when the
     // texts changed. A tick arriving inside another is dropped.
     bool pollOutput();
 
@@ -102,10 +102,10 @@ public:
     CapabilityFlags flags() const { return flags_; }
     int mode() const { return mode_; }                      // parameter byte 0, low 4 bits
     unsigned char requestChar() const { return request_; }  // below 0x20 replaced by '?'
-    bool relayShown() const;                                // CAP_SENSOR_OUTPUT
+    bool relayShown() const;                                // kCapSensorOutput
     OutputRecorder &recorder() { return recorder_; }
 
-    static constexpr int PollIntervalMs = 50;
+    static constexpr int kPollIntervalMs = 50;
 
 private:
     bool readOutput();

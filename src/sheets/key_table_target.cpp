@@ -9,6 +9,7 @@
 #include "app/string_table.h"
 #include "base/ini_file.h"
 #include "sheets/config_files.h"
+#include "text/ascii.h"
 
 namespace orvex::app {
 namespace {
@@ -16,9 +17,7 @@ namespace {
 bool endsWithMkp(const std::string &path) {
     const std::string name = path.substr(path.rfind('/') + 1);
     if (name.size() < 4) return false;
-    std::string ext = name.substr(name.size() - 4);
-    for (char &c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext == ".mkp";
+    return text::equalIgnoringCase(std::string_view(name).substr(name.size() - 4), ".mkp");
 }
 
 // Only "HID_KEYS" and the model it was read from, and at least one of them.

@@ -1,11 +1,10 @@
 #include "sheets/ps2_sheet.h"
 
-#include "base/message_ids.h"
-
 #include <array>
 
 #include "app/settings_store.h"
 #include "app/string_table.h"
+#include "base/message_ids.h"
 #include "sheets/config_files.h"
 #include "sheets/programming_stop.h"
 #include "orvex/orvex.h"
@@ -144,14 +143,14 @@ bool Ps2Sheet::writeFileContent(const std::string &path, const std::string &read
 }
 
 bool Ps2Sheet::loadMkp() {
-    auto path = ctx_.prompts.chooseOpenFile(text(504), kMkpOpenFilter, folderOf(lastPath_));
+    auto path = ctx_.prompts.chooseOpenFile(text(msg::kLoad), kMkpOpenFilter, folderOf(lastPath_));
     if (!path) return false;
     setLastPath(*path);
     bool anyEntries = false;
     for (const KeyStrokePage *page : {&prefix, &suffix, &removal, &separator})
         anyEntries = anyEntries || page->count() > 0;
     if (anyEntries && ctx_.prompts.askYesNo(text(msg::kSaveFirst))) {
-        if (auto target = ctx_.prompts.chooseSaveFile(text(506), kMkpFilter, folderOf(lastPath_), {}))
+        if (auto target = ctx_.prompts.chooseSaveFile(text(msg::kSave), kMkpFilter, folderOf(lastPath_), {}))
             writeFileContent(*target);
     }
     loadMkpFile(*path);
@@ -185,7 +184,7 @@ bool Ps2Sheet::saveMkp() {
         showText(msg::kInputError);
         return false;
     }
-    auto path = ctx_.prompts.chooseSaveFile(text(506), kMkpFilter, folderOf(lastPath_), {});
+    auto path = ctx_.prompts.chooseSaveFile(text(msg::kSave), kMkpFilter, folderOf(lastPath_), {});
     if (!path) return false;
     return saveMkpFile(*path);
 }

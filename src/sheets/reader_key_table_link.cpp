@@ -1,11 +1,9 @@
 #include "sheets/reader_key_table_link.h"
 
 #include "app/string_table.h"
+#include "base/message_ids.h"
 
 namespace orvex::app {
-namespace {
-constexpr int kLayoutDiffers = 611;
-}
 
 std::string keyTableProgressText(KeyTableStep step, int done, int total) {
     static constexpr const char *kTexts[] = {"keytable.progress.read", "keytable.progress.write",
@@ -35,8 +33,8 @@ bool ReaderKeyTableLink::loadFromReader(int port, KeyTable &table) {
     }
     const KeyTable host = hostKeyTable();
     const int differences = countLayoutDifferences(table, host);
-    if (askLayoutQuestion(differences, settings_.get(settings::ShowLayoutError) != 0) &&
-        prompts_.askYesNo(StringTable::instance().format(kLayoutDiffers, differences)))
+    if (askLayoutQuestion(differences, settings_.get(settings::kShowLayoutError) != 0) &&
+        prompts_.askYesNo(StringTable::instance().format(msg::kLayoutDiffers, differences)))
         table = host;
     return true;
 }

@@ -118,7 +118,7 @@ std::string saveBackup(const ReaderState &state, const SheetBase &sheet, const C
     const std::string folder = options.backupFolder.empty() ? defaultBackupFolder() : options.backupFolder;
     if (folder.empty()) return text("program.noBackupFolder");
     path =
-        reserveBackupPath(folder, state.model, ctx.settings.get(settings::PortName), sheet.fileExtension());
+        reserveBackupPath(folder, state.model, ctx.settings.get(settings::kPortName), sheet.fileExtension());
     if (path.empty() || !state.sheet->saveBackupFile(path, state.model)) {
         std::error_code ignored;
         if (!path.empty()) fs::remove(path, ignored);

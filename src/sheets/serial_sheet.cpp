@@ -1,11 +1,10 @@
 #include "sheets/serial_sheet.h"
 
-#include "base/message_ids.h"
-
 #include <array>
 
 #include "app/settings_store.h"
 #include "app/string_table.h"
+#include "base/message_ids.h"
 #include "sheets/config_files.h"
 #include "sheets/programming_stop.h"
 #include "sheets/transponder_writes.h"
@@ -45,8 +44,8 @@ SerialSheet::SerialSheet(ConnectContext &ctx, int handle, int baudRate, Capabili
     data2.refresh();
     data2.resetSnapshot();
     for (CharSequencePage *page : {&prefix, &suffix, &removal, &separator}) page->hidFunctionTest = hid();
-    const std::string storedPort = ctx.settings.get(settings::PortName);
-    serialParams.setStoredPortIsUsb(storedPort.rfind(UsbPrefix, 0) == 0);
+    const std::string storedPort = ctx.settings.get(settings::kPortName);
+    serialParams.setStoredPortIsUsb(storedPort.rfind(kUsbPrefix, 0) == 0);
 }
 
 std::vector<SheetPageInfo> SerialSheet::pages() const {
@@ -88,7 +87,7 @@ void SerialSheet::readConfiguration() {
                 refuse(sheet_pages::kParameters, *refused);
         } else {
             OperatingParameters p;
-            if (hasCapability(caps_, CAP_EXTENDED) && hasCapability(caps_, CAP_LAN)) {
+            if (hasCapability(caps_, kCapExtended) && hasCapability(caps_, kCapLan)) {
                 char portName[80] = {};
                 char target[20] = {};
                 int targetPort = 0;
@@ -220,7 +219,7 @@ ProgramOutcome SerialSheet::program() {
     char portName[80] = {};
     Orvex_GetPortName(portHandle, portName, sizeof portName);
     closeReader(portHandle);
-    if (hasCapability(caps_, CAP_LAN) && hasCapability(caps_, CAP_EXTENDED)) {
+    if (hasCapability(caps_, kCapLan) && hasCapability(caps_, kCapExtended)) {
         int r = Orvex_LanSetAddress(portName, params.remoteIp.c_str(), params.remotePort);
         std::vector<std::uint8_t> target(params.remoteIp.begin(), params.remoteIp.end());
         writes_.push_back({"tcpClientTarget", target, r == 0});
@@ -255,7 +254,7 @@ ReaderContent SerialSheet::programImage() const {
 }
 
 bool SerialSheet::setsBaudRate() const {
-    return !hasCapability(caps_, CAP_LAN) && !hasCapability(caps_, CAP_BLUETOOTH);
+    return !hasCapability(caps_, kCapLan) && !hasCapability(caps_, kCapBluetooth);
 }
 
 std::unique_ptr<SheetBase> SerialSheet::freshSheet(ConnectContext &ctx, int handle, int baud) const {
@@ -275,9 +274,9 @@ ReaderImage SerialSheet::image() const {
     auto bytesOf = [](const std::string &s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
     if (auto option = isoOptionToWrite(r1, r2)) add("isoOption", {*option});
     // The rate is compared as the line runs at it (the sheet sends it when it differs).
-    const bool usbPort = ctx_.settings.get(settings::PortName).rfind(UsbPrefix, 0) == 0;
+    const bool usbPort = ctx_.settings.get(settings::kPortName).rfind(kUsbPrefix, 0) == 0;
     if (setsBaudRate() && !usbPort) add("baudRate", bytesOf(std::to_string(params.baudValue)));
-    if (hasCapability(caps_, CAP_MIFARE) || hasCapability(caps_, CAP_DESFIRE))
+    if (hasCapability(caps_, kCapMifare) || hasCapability(caps_, kCapDesfire))
         for (const DataFormatRecord *r : {&r1, &r2})
             if (buildTransponderKeyData(*r).status != TransponderKeyData::Status::NothingToSend) {
                 image.writeOnly.push_back("keys");
@@ -288,11 +287,11 @@ ReaderImage SerialSheet::image() const {
         for (const KeyEntry &k : keyTable.keys) table.insert(table.end(), {k.normal, k.shift, k.altGr});
         add("keyTable", std::move(table));
     }
-    if (hasCapability(caps_, CAP_POWER_ON_MODE)) {
+    if (hasCapability(caps_, kCapPowerOnMode)) {
         if (params.powerOnIndex != -1) add("powerOn", {static_cast<std::uint8_t>(params.powerOnIndex)});
         if (!hid() && serialParams.dtrSupported()) add("dtrMode", {params.dtrMode});
     }
-    if (hasCapability(caps_, CAP_LAN) && hasCapability(caps_, CAP_EXTENDED))
+    if (hasCapability(caps_, kCapLan) && hasCapability(caps_, kCapExtended))
         add("tcpClientTarget", bytesOf(params.remoteIp + ":" + std::to_string(params.remotePort)));
     return image;
 }
@@ -306,8 +305,8 @@ bool SerialSheet::programSteps(int &baud) {
     // Line setting: only plain serial links carry one.
     const int s = params.baudValue;
     const bool setsBaud = Orvex_IsUsbPort(portHandle) == 0 && setsBaudRate() && s != baud;
-    const bool transponderKeys = hasCapability(caps_, CAP_MIFARE) || hasCapability(caps_, CAP_DESFIRE);
-    const bool powerOnMode = hasCapability(caps_, CAP_POWER_ON_MODE);
+    const bool transponderKeys = hasCapability(caps_, kCapMifare) || hasCapability(caps_, kCapDesfire);
+    const bool powerOnMode = hasCapability(caps_, kCapPowerOnMode);
     std::vector<std::string> steps{"prefix", "data", "parameters", "suffix", "removal", "separator"};
     if (setsBaud) steps.push_back("baudRate");
     if (transponderKeys) steps.push_back("keys");
@@ -340,7 +339,7 @@ bool SerialSheet::programSteps(int &baud) {
         const bool ok = Orvex_SetBaudRate(portHandle, s - s % 100, mode) == 0;
         writes_.push_back({"baudRate", {}, ok});
         if (!ok) return false;
-        ctx_.settings.set(settings::PortBaudrate, s);
+        ctx_.settings.set(settings::kPortBaudrate, s);
         baud = s;
         serialParams.showCurrentBaud(s);
     }
@@ -398,7 +397,8 @@ void SerialSheet::clearModifiedAndSnapshots() {
 
 bool SerialSheet::loadMkr() {
     if (anyModified() && ctx_.prompts.askYesNo(text(msg::kSaveFirst)) && !saveMkr()) return false;
-    auto path = ctx_.prompts.chooseOpenFile(text(504), kMkrFilter, ctx_.settings.get(settings::MkrFilePath));
+    auto path =
+        ctx_.prompts.chooseOpenFile(text(msg::kLoad), kMkrFilter, ctx_.settings.get(settings::kMkrFilePath));
     if (!path) return false;
     return loadMkrFile(*path);
 }
@@ -414,7 +414,7 @@ bool SerialSheet::loadMkrFile(const std::string &path) {
         showFileMessages(result.messages);
         return false;
     }
-    ctx_.settings.set(settings::MkrFilePath, folderOf(path));
+    ctx_.settings.set(settings::kMkrFilePath, folderOf(path));
     prefix.setSequence(config.prefix);
     data1.loadFromRecord(config.set1);
     if (twoDataSets()) data2.loadFromRecord(config.set2);
@@ -440,15 +440,15 @@ bool SerialSheet::saveMkr() {
         showText(msg::kDataPageCountError);
         return false;
     }
-    auto path =
-        ctx_.prompts.chooseSaveFile(text(506), kMkrFilter, ctx_.settings.get(settings::MkrFilePath), {});
+    auto path = ctx_.prompts.chooseSaveFile(text(msg::kSave), kMkrFilter,
+                                            ctx_.settings.get(settings::kMkrFilePath), {});
     if (!path) return false;
     return saveMkrFile(*path);
 }
 
 bool SerialSheet::saveMkrFile(const std::string &path, const std::string &readerModel) {
     if (!writeMkr(path, readerModel)) return false;
-    ctx_.settings.set(settings::MkrFilePath, folderOf(path));
+    ctx_.settings.set(settings::kMkrFilePath, folderOf(path));
     titleWithPath(path);
     clearModifiedAndSnapshots();
     return true;

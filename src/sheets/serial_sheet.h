@@ -32,8 +32,8 @@ public:
     const std::string &deviceName() const { return deviceName_; }
     unsigned versionDigit() const { return versionDigit_; }
     int baudRate() const { return baudRate_; }
-    bool hid() const { return hasCapability(caps_, CAP_HID); }
-    bool twoDataSets() const { return hasCapability(caps_, CAP_TWO_DATA_BLOCKS); }
+    bool hid() const { return hasCapability(caps_, kCapHid); }
+    bool twoDataSets() const { return hasCapability(caps_, kCapTwoDataBlocks); }
 
     std::vector<SheetPageInfo> pages() const;
 

@@ -9,10 +9,6 @@
 
 namespace orvex::app {
 
-namespace {
-constexpr int kSheetCaption = 508;  // "Programmierung eingeben"
-}
-
 std::string folderOf(const std::string &path) {
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
@@ -22,13 +18,13 @@ SheetBase::SheetBase(ConnectContext &ctx, int handle, CapabilityFlags caps)
     : portHandle(handle),
       ctx_(ctx),
       caps_(caps),
-      title_(text(kSheetCaption)),
-      lastPath_(ctx.settings.get(settings::LastPath)) {
+      title_(text(msg::kEnterProgramming)),
+      lastPath_(ctx.settings.get(settings::kLastPath)) {
     captionLength_ = title_.size();
 }
 
 void SheetBase::retranslateTitle() {
-    const std::string caption = text(kSheetCaption);
+    const std::string caption = text(msg::kEnterProgramming);
     title_ = caption + title_.substr(std::min(captionLength_, title_.size()));
     captionLength_ = caption.size();
 }
@@ -108,7 +104,7 @@ void SheetBase::titleWithPath(const std::string &path) {
 
 void SheetBase::setLastPath(const std::string &path) {
     lastPath_ = path;
-    ctx_.settings.set(settings::LastPath, path);
+    ctx_.settings.set(settings::kLastPath, path);
 }
 
 }  // namespace orvex::app

@@ -8,6 +8,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "text/ascii.h"
 #include "transport/dongle_devices.h"
 #include "transport/tty_open.h"
 
@@ -20,13 +21,6 @@ using namespace std::chrono_literals;
 // The port polls in pieces of this size, like the reader's own serial buffer.
 constexpr std::size_t kPollPiece = 100;
 constexpr int kReadyWaitMs = 200;
-
-bool equalsIgnoringCase(const std::string &a, const std::string &b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 speed_t speedFor(int rate) {
     switch (rate) {
@@ -94,7 +88,7 @@ int openDongleTty(const std::string &path, const LineMode &mode) {
 std::string serialLinePath(std::string rest) {
     if (rest.rfind("\\\\.\\", 0) == 0) rest.erase(0, 4);
     if (rest.rfind("/dev/", 0) == 0) return rest;
-    if (rest.size() < 4 || !equalsIgnoringCase(rest.substr(0, 3), "COM")) return {};
+    if (rest.size() < 4 || !text::equalIgnoringCase(rest.substr(0, 3), "COM")) return {};
     const std::string digits = rest.substr(3);
     if (digits.empty() || !std::all_of(digits.begin(), digits.end(), ::isdigit) || digits.size() > 4)
         return {};
@@ -198,7 +192,7 @@ std::unique_ptr<Transport> openDongleTransport(const std::string &name, ByteSink
         rest.erase(at, std::char_traits<char>::length(dongle::kNameSuffix));
 
     for (const auto &device : dongle::attachedDongles()) {
-        if (!equalsIgnoringCase(device.serial, rest)) continue;
+        if (!text::equalIgnoringCase(device.serial, rest)) continue;
         const int fd = openDongleTty(device.devnode, kBridgeLine);
         if (fd < 0) return nullptr;
         auto t = std::make_unique<DongleTransport>(fd, true, sink);

@@ -19,7 +19,8 @@ public:
     DongleTransport(int fd, bool bridgeMode, ByteSink &sink);
     ~DongleTransport() override;
 
-    TransportKind kind() const override { return TransportKind::Dongle; }
+    static constexpr LinkKind kKind = LinkKind::Dongle;
+    LinkKind kind() const override { return kKind; }
     bool send(const std::uint8_t *data, std::size_t length) override;
     void poll(std::size_t maxBytes) override;
     bool beginDirectRead() override { return true; }

@@ -27,7 +27,8 @@ public:
                                                  const LineSettings &settings, ByteSink &sink);
     ~Ftd2xxTransport() override;
 
-    TransportKind kind() const override { return TransportKind::Ftdi; }
+    static constexpr LinkKind kKind = LinkKind::Ftdi;
+    LinkKind kind() const override { return kKind; }
     bool send(const std::uint8_t *data, std::size_t length) override;
     bool alive() const override { return alive_.load(); }
     bool setLine(const LineSettings &settings) override;

@@ -43,7 +43,8 @@ void shortenLatency(const std::string &portSyspath) {
 class FtdiTtyTransport final : public Transport {
 public:
     explicit FtdiTtyTransport(std::unique_ptr<TtyTransport> tty) : tty_(std::move(tty)) {}
-    TransportKind kind() const override { return TransportKind::Ftdi; }
+    static constexpr LinkKind kKind = LinkKind::Ftdi;
+    LinkKind kind() const override { return kKind; }
     bool send(const std::uint8_t *data, std::size_t length) override { return tty_->send(data, length); }
     void poll(std::size_t maxBytes) override { tty_->poll(maxBytes); }
     int pollIntervalMs() const override { return tty_->pollIntervalMs(); }

@@ -186,27 +186,32 @@ std::vector<std::string> listHidReaders() {
     return names;
 }
 
-std::unique_ptr<Transport> openHidTransport(const std::string &name, ByteSink &sink,
-                                            bool &openReportRefused) {
-    openReportRefused = false;
+OpenResult openHidTransport(const std::string &name, ByteSink &sink) {
+    OpenResult result;
     for (const auto &device : attachedHidDevices()) {
         if (!isHidReader(device.vendorId, device.productId) || hidReaderName(device) != name) continue;
         std::optional<OpenedHidDevice> opened = openHidDevice(device);
-        if (!opened) return nullptr;
+        if (!opened) {
+            result.error = errno;
+            return result;
+        }
         const HidReportLengths &l = opened->lengths;
         if (l.input < kMinInputLength || l.output < kMinOutputLength || l.input > kMaxHidReportLength ||
             l.output > kMaxHidReportLength) {
             ::close(opened->fd);
-            return nullptr;
+            result.error = ENODEV;  // not a reader's report layout
+            return result;
         }
         auto transport = std::make_unique<HidTransport>(*opened, sink);
         if (!transport->sendOpenReport(0)) {
-            openReportRefused = true;
-            return nullptr;
+            result.refused = true;
+            return result;
         }
-        return transport;
+        result.transport = std::move(transport);
+        return result;
     }
-    return nullptr;
+    result.error = ENOENT;
+    return result;
 }
 
 }  // namespace orvex

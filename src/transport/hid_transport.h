@@ -23,7 +23,8 @@ public:
     HidTransport(OpenedHidDevice device, ByteSink &sink);
     ~HidTransport() override;
 
-    TransportKind kind() const override { return TransportKind::Hid; }
+    static constexpr LinkKind kKind = LinkKind::Hid;
+    LinkKind kind() const override { return kKind; }
     // A request frame, cut into chunks of output length - 2 bytes. False when
     // a report could not be written within 50 ms.
     bool send(const std::uint8_t *data, std::size_t length) override;
@@ -77,8 +78,8 @@ std::vector<std::string> listHidReaders();
 // cannot be read, followed by " HID".
 std::string hidReaderName(const HidDeviceInfo &device);
 
-// Opens the first reader of that name and sends the open report;
-// `openReportRefused` tells a refused report from a missing device.
-std::unique_ptr<Transport> openHidTransport(const std::string &name, ByteSink &sink, bool &openReportRefused);
+// Opens the first reader of that name and sends the open report; `refused`
+// tells a refused report from a missing device.
+OpenResult openHidTransport(const std::string &name, ByteSink &sink);
 
 }  // namespace orvex

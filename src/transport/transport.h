@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace orvex {
 
@@ -28,13 +29,15 @@ struct LineSettings {
     StopBits stopBits = StopBits::One;
 };
 
-enum class TransportKind { SystemSerial, Ftdi, Lan, Hid, Dongle };
+// The kinds of link a reader port runs over. Each has one row in the SDK's
+// table of back ends (link/back_ends.cpp).
+enum class LinkKind { SystemSerial, Ftdi, Lan, Hid, Dongle };
 
 class Transport {
 public:
     virtual ~Transport() = default;
 
-    virtual TransportKind kind() const = 0;
+    virtual LinkKind kind() const = 0;
 
     // Queues bytes for sending. False when they could not be queued (dropped).
     virtual bool send(const std::uint8_t *data, std::size_t length) = 0;
@@ -77,6 +80,13 @@ public:
 
     // Stops any thread and releases the device. Idempotent.
     virtual void close() = 0;
+};
+
+// What opening a transport gives: the transport, or why there is none.
+struct OpenResult {
+    std::unique_ptr<Transport> transport;
+    int error = 0;         // errno of the failed open
+    bool refused = false;  // the device is there but refused to be opened (HID open report)
 };
 
 }  // namespace orvex

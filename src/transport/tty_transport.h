@@ -26,7 +26,8 @@ public:
                                               ByteSink &sink);
     ~TtyTransport() override;
 
-    TransportKind kind() const override { return TransportKind::SystemSerial; }
+    static constexpr LinkKind kKind = LinkKind::SystemSerial;
+    LinkKind kind() const override { return kKind; }
     bool send(const std::uint8_t *data, std::size_t length) override;
     bool beginDirectRead() override;
     void readDirect(std::chrono::steady_clock::time_point until) override;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/settings_store.h"
+#include "text/ascii.h"
 
 #ifndef ORVEX_UPDATE_BASE_URL
 #define ORVEX_UPDATE_BASE_URL "https://updates.qel-applikationen.example"
@@ -17,11 +18,6 @@ namespace orvex::update {
 namespace {
 
 constexpr app::TextSetting kBaseUrlSetting{"Version", "BaseUrl", ""};
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 bool endsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
@@ -59,8 +55,8 @@ std::optional<UrlParts> splitUrl(const std::string &url) {
     std::optional<UrlParts> parts;
     // Only absolute URLs with an explicit scheme count.
     if (curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK)
-        parts = UrlParts{lower(part(handle, CURLUPART_SCHEME)), lower(part(handle, CURLUPART_HOST)),
-                         part(handle, CURLUPART_PATH)};
+        parts = UrlParts{text::lowerAscii(part(handle, CURLUPART_SCHEME)),
+                         text::lowerAscii(part(handle, CURLUPART_HOST)), part(handle, CURLUPART_PATH)};
     curl_url_cleanup(handle);
     if (parts && (parts->scheme.empty() || parts->host.empty())) return std::nullopt;
     return parts;

@@ -38,8 +38,8 @@ struct GuiFixture {
         o.baud = 19200;
         o.wireSpeed = wireSpeed;
         reader = std::make_unique<sim::PtyReader>(o);
-        settings.set(app::settings::PortName, reader->slavePath());
-        settings.set(app::settings::PortBaudrate, 19200);
+        settings.set(app::settings::kPortName, reader->slavePath());
+        settings.set(app::settings::kPortBaudrate, 19200);
         return *reader;
     }
 

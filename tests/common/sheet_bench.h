@@ -47,9 +47,9 @@ struct Bench {
 
     // The stored interface becomes the simulated reader.
     void attach(const sim::PtyReader &reader) {
-        settings.set(settings::PortName, reader.slavePath());
-        settings.set(settings::PortBaudrate, 19200);
-        settings.set(settings::PortTimeoutConnect, 200);
+        settings.set(settings::kPortName, reader.slavePath());
+        settings.set(settings::kPortBaudrate, 19200);
+        settings.set(settings::kPortTimeoutConnect, 200);
     }
 
     struct Link {

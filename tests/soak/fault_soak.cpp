@@ -120,9 +120,9 @@ struct Desk {
     explicit Desk(const TempFolder &dir, const std::string &port)
         : settings(dir.file("settings-" + std::to_string(++serial) + ".ini")), ctx(settings, prompts) {
         ctx.devices = app::DeviceListProviders{};
-        settings.set(app::settings::PortName, port);
-        settings.set(app::settings::PortBaudrate, 19200);
-        settings.set(app::settings::PortTimeoutConnect, kTimeoutMs);
+        settings.set(app::settings::kPortName, port);
+        settings.set(app::settings::kPortBaudrate, 19200);
+        settings.set(app::settings::kPortTimeoutConnect, kTimeoutMs);
     }
     static inline int serial = 0;
     app::SettingsStore settings;
@@ -333,7 +333,7 @@ private:
                     out.backup = r.backupPath;
                     name(r.written, sheet.writes(), afterCompleteRun(r.verdict));
                 };
-                if (app::hasCapability(flags, app::CAP_PS2)) {
+                if (app::hasCapability(flags, app::kCapPs2)) {
                     app::Ps2Sheet sheet(desk.ctx, handle, flags);
                     sheet.readConfiguration();
                     program(sheet, sheet.loadMkpFile(model.newFile));

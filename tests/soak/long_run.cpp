@@ -203,7 +203,8 @@ int main(int argc, char **argv) {
     double seconds = 60;
     cli.add_option("--seconds", seconds, "how long both watch the reader")->check(CLI::Range(10.0, 86400.0));
     double cpuLimitPercent = 0;
-    cli.add_option("--cpu-limit", cpuLimitPercent, "fail when a side uses more CPU than this, in percent (0: off)")
+    cli.add_option("--cpu-limit", cpuLimitPercent,
+                   "fail when a side uses more CPU than this, in percent (0: off)")
         ->check(CLI::Range(0.0, 100.0));
     CLI11_PARSE(cli, argc, argv);
 
@@ -218,8 +219,8 @@ int main(int argc, char **argv) {
     if (!check(monitor.pid() > 0, "orvexctl monitor starts")) return 1;
 
     app::SettingsStore settings(dir.file("window.ini"));
-    settings.set(app::settings::PortName, windowReader->slavePath());
-    settings.set(app::settings::PortBaudrate, 19200);
+    settings.set(app::settings::kPortName, windowReader->slavePath());
+    settings.set(app::settings::kPortBaudrate, 19200);
     gui::test::ScriptedPrompts prompts;
     app::ConnectContext ctx(settings, prompts);
     ctx.devices = {};

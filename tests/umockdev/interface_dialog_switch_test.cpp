@@ -74,7 +74,7 @@ private slots:
         QVERIFY2(socket && !test::UsbReaderProcess::isTerminal(*socket), "orvex-readersim did not start");
 
         gui::test::GuiFixture f;
-        f.settings.set(app::settings::PortName, kHidText.toStdString());
+        f.settings.set(app::settings::kPortName, kHidText.toStdString());
         gui::InterfaceDialog dialog(nullptr, f.settings, app::systemDeviceLists(), f.prompts);
         dialog.show();
         QRadioButton *hid = radio(dialog, "interface.hidMode");

@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         if (!VirtualComTestbed::active()) GTEST_SKIP() << "needs umockdev's preload (umockdev-wrapper)";
         app::StringTable::instance().useGerman();
-        store.set(app::settings::PortName, kHidText);
+        store.set(app::settings::kPortName, kHidText);
         const auto socket = sim.nextAppearance(5s);
         ASSERT_TRUE(socket && !UsbReaderProcess::isTerminal(*socket)) << "orvex-readersim did not start";
     }
@@ -114,7 +114,7 @@ TEST_F(UsbModeSwitch, AReaderThatCannotBeReachedKeepsItsNameAndTheUserIsTold) {
     app::DeviceListProviders devices;
     devices.usbDevices = [] { return std::vector<std::string>{"6401-9999 HID"}; };
     devices.comPorts = [] { return std::vector<std::string>{"/dev/ttyACM7 [Qel Virtual COM]"}; };
-    store.set(app::settings::PortName, "USB: 6401-9999 HID");
+    store.set(app::settings::kPortName, "USB: 6401-9999 HID");
     app::InterfaceSelection model(store, devices, prompts, {[this](int ms) { pauses.push_back(ms); }, {}});
     const std::string noConnection = app::StringTable::instance().text(522);
 

@@ -280,7 +280,7 @@ TEST_F(UsbTestbed, FtdiReadersAreTheirTtysUsbSerialNumbers) {
     Collector sink;
     auto transport = openFtdiTransport("73101234", LineSettings{}, sink);
     ASSERT_TRUE(transport);
-    EXPECT_EQ(transport->kind(), TransportKind::Ftdi);
+    EXPECT_EQ(transport->kind(), LinkKind::Ftdi);
     std::ifstream latency(port + "/latency_timer");
     std::string value;
     latency >> value;

@@ -11,6 +11,7 @@
 #include "app/desktop_open.h"
 #include "app/program_files.h"
 #include "app/settings_store.h"
+#include "base/message_ids.h"
 #include "gui/app/artwork.h"
 #include "gui/app/link_label.h"
 #include "gui/app/ui_text.h"
@@ -40,13 +41,6 @@ const QColor kUpdateGrey(128, 128, 128);
 const QColor kUpdateRed(255, 0, 0);
 const QColor kUpdateDarkRed(192, 0, 0);
 
-constexpr int kTextProgramTitle = 57344;
-constexpr int kTextNewVersion = 600;
-constexpr int kTextUpToDate = 601;
-constexpr int kTextNoConnection = 602;
-constexpr int kTextNoFile = 603;
-constexpr int kTextUpdateStarting = 604;
-
 void showLine(LinkLabel *line, const QString &text, const QColor &color, bool offersUpdate) {
     line->setText(text);
     line->setTextColor(color);
@@ -71,7 +65,7 @@ AboutDialog::AboutDialog(QWidget *parent, ConnectContext &ctx, update::UpdateChe
         line->setTextColor(kUpdateGrey);
     }
     autoCheck_ = new QCheckBox(this);
-    autoCheck_->setChecked(ctx_.settings.get(settings::VersionUpdate) != 0);
+    autoCheck_->setChecked(ctx_.settings.get(settings::kVersionUpdate) != 0);
 
     auto *maker = new QVBoxLayout;
     maker->setSpacing(1);
@@ -167,26 +161,26 @@ void AboutDialog::refreshUpdateLines() {
     // Called when a fetch has ended: nothing to wait for.
     constexpr std::chrono::milliseconds kNoWait{0};
     programStatus_ = updates_->programNow(kNoWait);
-    const QString title = uiText(kTextProgramTitle);
+    const QString title = uiText(app::msg::kProgramTitle);
     switch (programStatus_.state) {
         case update::UpdateState::Pending:
             break;
         case update::UpdateState::NoConnection:
-            showLine(programUpdate_, uiText(kTextNoConnection), kUpdateRed, false);
+            showLine(programUpdate_, uiText(app::msg::kNoInternet), kUpdateRed, false);
             break;
         case update::UpdateState::Unusable:  // an error page or garbage is no version file
         case update::UpdateState::NoEntry:
-            showLine(programUpdate_, uiText(kTextNoFile), kUpdateRed, false);
+            showLine(programUpdate_, uiText(app::msg::kNoVersionFile), kUpdateRed, false);
             break;
         case update::UpdateState::Newer:
             showLine(programUpdate_,
-                     uiText(kTextNewVersion) + title + QStringLiteral(" => V ") +
+                     uiText(app::msg::kNewVersion) + title + QStringLiteral(" => V ") +
                          QString::fromStdString(programStatus_.newest.version) + QStringLiteral(" (") +
                          QString::fromStdString(programStatus_.newest.build) + QLatin1Char(')'),
                      kUpdateDarkRed, true);
             break;
         case update::UpdateState::Current:
-            showLine(programUpdate_, title + uiText(kTextUpToDate), kUpdateGrey, false);
+            showLine(programUpdate_, title + uiText(app::msg::kUpToDate), kUpdateGrey, false);
             break;
     }
 
@@ -210,17 +204,17 @@ void AboutDialog::refreshUpdateLines() {
             break;
         // Without the firmware file nothing is known: never "ist aktuell".
         case update::UpdateState::NoConnection:
-            showLine(readerUpdate_, known + uiText(kTextNoConnection), kUpdateRed, false);
+            showLine(readerUpdate_, known + uiText(app::msg::kNoInternet), kUpdateRed, false);
             break;
         case update::UpdateState::Unusable:
-            showLine(readerUpdate_, known + uiText(kTextNoFile), kUpdateRed, false);
+            showLine(readerUpdate_, known + uiText(app::msg::kNoVersionFile), kUpdateRed, false);
             break;
         case update::UpdateState::NoEntry:
             // The file knows no firmware of this reader: nothing to claim.
             showLine(readerUpdate_, known.trimmed(), kUpdateGrey, false);
             break;
         case update::UpdateState::Current:
-            showLine(readerUpdate_, known + uiText(kTextUpToDate), kUpdateGrey, false);
+            showLine(readerUpdate_, known + uiText(app::msg::kUpToDate), kUpdateGrey, false);
             break;
     }
 }
@@ -232,7 +226,7 @@ void AboutDialog::startUpdate(LinkLabel *line) {
     const std::string installer = program ? programStatus_.newest.installer : deviceStatus_.newest.installer;
     textBeforeDownload_ = line->text();
     downloadLine_ = line;
-    line->setText(uiText(kTextUpdateStarting));
+    line->setText(uiText(app::msg::kUpdateStarting));
     line->repaint();
     setCursor(Qt::BusyCursor);
     // The download runs beside the event loop: the box stays responsive, and
@@ -265,7 +259,7 @@ void AboutDialog::installerDownloaded(const update::InstallerDownloadResult &res
 }
 
 void AboutDialog::done(int result) {
-    ctx_.settings.set(settings::VersionUpdate, autoCheck_->isChecked() ? 1 : 0);
+    ctx_.settings.set(settings::kVersionUpdate, autoCheck_->isChecked() ? 1 : 0);
     QDialog::done(result);
 }
 

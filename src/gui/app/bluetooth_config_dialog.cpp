@@ -15,10 +15,6 @@
 
 namespace orvex::gui {
 
-namespace {
-constexpr int kCancelText = 507;
-}
-
 BluetoothConfigDialog::BluetoothConfigDialog(QWidget *parent, int handle, app::Prompts &prompts)
     : QDialog(parent), handle_(handle), prompts_(prompts) {
     after_ = new QLabel(this);
@@ -80,7 +76,7 @@ void BluetoothConfigDialog::retranslate() {
     unit_->setText(uiText("bt.seconds"));
     note_->setText(uiText("bt.standbyNote"));
     ok_->setText(uiText("button.ok"));
-    cancel_->setText(uiText(kCancelText));
+    cancel_->setText(uiText(app::msg::kCancel));
 }
 
 void BluetoothConfigDialog::changeEvent(QEvent *event) {

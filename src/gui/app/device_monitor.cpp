@@ -43,7 +43,7 @@ void DeviceMonitor::receive() {
     const char *action = udev_device_get_action(device);
     const bool arrival = action && std::strcmp(action, "add") == 0;
     udev_device_unref(device);
-    emit deviceChanged(arrival ? DeviceArrival : DeviceNodesChanged);
+    emit deviceChanged(arrival ? kDeviceArrival : kDeviceNodesChanged);
 #endif
 }
 

@@ -11,8 +11,8 @@ struct udev_monitor;
 
 namespace orvex::gui {
 
-inline constexpr int DeviceArrival = 0x8000;
-inline constexpr int DeviceNodesChanged = 7;
+inline constexpr int kDeviceArrival = 0x8000;
+inline constexpr int kDeviceNodesChanged = 7;
 
 class DeviceMonitor : public QObject {
     Q_OBJECT

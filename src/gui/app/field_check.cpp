@@ -1,13 +1,9 @@
 #include "gui/app/field_check.h"
 
 #include "app/string_table.h"
+#include "base/message_ids.h"
 
 namespace orvex::gui {
-
-namespace {
-constexpr int kNotAnInteger = 61712;
-constexpr int kIntegerOutOfRange = 61714;
-}  // namespace
 
 std::optional<int> readIntField(QLineEdit *edit, int min, int max, app::Prompts &prompts) {
     bool ok = false;
@@ -15,9 +11,9 @@ std::optional<int> readIntField(QLineEdit *edit, int min, int max, app::Prompts 
     const app::StringTable &st = app::StringTable::instance();
     std::string failure;
     if (!ok)
-        failure = st.text(kNotAnInteger);
+        failure = st.text(app::msg::kNotAnInteger);
     else if (value < min || value > max)
-        failure = st.format(kIntegerOutOfRange, min, max);
+        failure = st.format(app::msg::kIntegerRange, min, max);
     if (failure.empty()) return int(value);
     prompts.showMessage(failure, app::MessageIcon::Warning);
     edit->setFocus();

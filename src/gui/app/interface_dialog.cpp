@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "app/desktop_open.h"
+#include "base/message_ids.h"
 #include "gui/app/device_monitor.h"
 #include "gui/app/field_check.h"
 #include "gui/app/ip_search_dialog.h"
@@ -47,7 +48,7 @@ InterfaceDialog::InterfaceDialog(QWidget *parent, SettingsStore &store, const De
 
     refreshTimer_ = new QTimer(this);
     refreshTimer_->setSingleShot(true);
-    refreshTimer_->setInterval(InterfaceSelection::RefreshDelayMs);
+    refreshTimer_->setInterval(InterfaceSelection::kRefreshDelayMs);
     connect(refreshTimer_, &QTimer::timeout, this, &InterfaceDialog::postRefresh);
     monitor_ = new DeviceMonitor(this);
     connect(monitor_, &DeviceMonitor::deviceChanged, this, &InterfaceDialog::refresh);
@@ -76,7 +77,7 @@ void InterfaceDialog::buildWidgets() {
     timeoutLabel_ = new QLabel(group_);
     addressLabel_ = new QLabel(group_);
     baud_ = new QComboBox(group_);
-    for (int rate : BaudRates) baud_->addItem(QString::number(rate));
+    for (int rate : kBaudRates) baud_->addItem(QString::number(rate));
     parity_ = new QComboBox(group_);
     for (int i = 0; i < 3; ++i) parity_->addItem(QString());
     stopBits_ = new QComboBox(group_);
@@ -154,7 +155,7 @@ void InterfaceDialog::retranslate() {
     addressLabel_->setText(uiText("interface.address"));
     for (int i = 0; i < 3; ++i) parity_->setItemText(i, uiText(kParityNames[i]));
     ok_->setText(uiText("button.ok"));
-    cancel_->setText(uiText(507));
+    cancel_->setText(uiText(app::msg::kCancel));
 }
 
 void InterfaceDialog::changeEvent(QEvent *event) {
@@ -179,7 +180,7 @@ void InterfaceDialog::startDialog() {
 
 void InterfaceDialog::postRefresh() {
     QMetaObject::invokeMethod(
-        this, [this] { refresh(OwnRefreshRequest); }, Qt::QueuedConnection);
+        this, [this] { refresh(kOwnRefreshRequest); }, Qt::QueuedConnection);
 }
 
 void InterfaceDialog::showList() {
@@ -256,9 +257,9 @@ void InterfaceDialog::pause(int milliseconds) {
 }
 
 void InterfaceDialog::accept() {
-    const std::optional<int> timeout = readIntField(timeout_, TimeoutMin, TimeoutMax, prompts_);
+    const std::optional<int> timeout = readIntField(timeout_, kTimeoutMin, kTimeoutMax, prompts_);
     if (!timeout) return;
-    const std::optional<int> address = readIntField(address_, AddressMin, AddressMax, prompts_);
+    const std::optional<int> address = readIntField(address_, kAddressMin, kAddressMax, prompts_);
     if (!address) return;
     std::optional<LineCombos> line;
     if (baud_->currentIndex() >= 0) {

@@ -41,7 +41,7 @@ public:
     // Device-change notification: app::kDeviceArrival, kDeviceNodesChanged or
     // kOwnRefreshRequest.
     void refresh(int code);
-    static constexpr int OwnRefreshRequest = app::kOwnRefreshRequest;
+    static constexpr int kOwnRefreshRequest = app::kOwnRefreshRequest;
 
     void accept() override;
     // Why the dialog opened (no reader at the stored port); shown above the list.

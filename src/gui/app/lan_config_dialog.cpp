@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/string_table.h"
+#include "base/message_ids.h"
 #include "gui/app/dotted_quad_validator.h"
 #include "gui/app/ui_text.h"
 
@@ -23,7 +24,6 @@ using namespace app;
 
 namespace {
 
-constexpr int kTextEnterValidAddress = 10128;
 constexpr int kProgressStep = 10;
 
 QLineEdit *portEdit(QWidget *parent) {
@@ -131,7 +131,7 @@ void LanConfigDialog::retranslate() {
     maskLabel_->setText(uiText("lanConfig.mask"));
     gatewayLabel_->setText(uiText("lanConfig.gateway"));
     ok_->setText(uiText("button.ok"));
-    cancel_->setText(uiText(507));
+    cancel_->setText(uiText(app::msg::kCancel));
 }
 
 void LanConfigDialog::changeEvent(QEvent *event) {
@@ -177,7 +177,8 @@ bool LanConfigDialog::quadsComplete() {
     const bool fixed = model_.fields().mode == LanMode::FixedAddress;
     for (QLineEdit *edit : {ipAddress_, mask_, gateway_}) {
         if ((edit != ipAddress_ || fixed) && !edit->hasAcceptableInput()) {
-            prompts_.showMessage(StringTable::instance().text(kTextEnterValidAddress), MessageIcon::Warning);
+            prompts_.showMessage(StringTable::instance().text(app::msg::kEnterValidAddress),
+                                 MessageIcon::Warning);
             edit->setFocus();
             return false;
         }

@@ -14,6 +14,7 @@
 #include "app/settings_store.h"
 #include "app/string_table.h"
 #include "app/user_language.h"
+#include "base/message_ids.h"
 #include "gui/app/about_dialog.h"
 #include "gui/app/bluetooth_config_dialog.h"
 #include "gui/app/bluetooth_connect_dialog.h"
@@ -40,8 +41,6 @@ using namespace app;
 
 namespace {
 
-constexpr int kProgramTitle = 57344;
-constexpr int kLanguageFileMissing = 545;
 constexpr QSize kInitialSize(700, 670);
 constexpr int kToolButtonSize = 50;
 constexpr int kToolIconSize = 36;
@@ -87,7 +86,7 @@ MainWindow::MainWindow(ConnectContext &ctx, QtPrompts &prompts) : ctx_(ctx), pro
     setCentralWidget(view_);
 
     const SettingsStore &settings = ctx_.settings;
-    placeFrame(this, QPoint(settings.get(settings::WindowLeft), settings.get(settings::WindowTop)));
+    placeFrame(this, QPoint(settings.get(settings::kWindowLeft), settings.get(settings::kWindowTop)));
 
     ctx_.setTitle = [this](const std::string &title) { setWindowTitle(QString::fromStdString(title)); };
     ctx_.interfaceDialog = [this] { return runInterfaceDialog(); };
@@ -103,8 +102,8 @@ MainWindow::MainWindow(ConnectContext &ctx, QtPrompts &prompts) : ctx_(ctx), pro
     const bool firstStart = !storedLanguage(settings);
     if (userLanguage(settings) == Language::English) switchToEnglish();
     // The first start keeps the language it took from the session.
-    if (firstStart) ctx_.settings.set(settings::Language, language_);
-    setWindowTitle(uiText(kProgramTitle));
+    if (firstStart) ctx_.settings.set(settings::kLanguage, language_);
+    setWindowTitle(uiText(app::msg::kProgramTitle));
     updateCommandStates();
 }
 
@@ -210,7 +209,7 @@ void MainWindow::retranslate() {
     settingsMenu_->setTitle(uiText("menu.settings"));
     languageMenu_->setTitle(uiText("menu.languages"));
     helpMenu_->setTitle(uiText("menu.help"));
-    toolBar_->setWindowTitle(uiText(kProgramTitle));
+    toolBar_->setWindowTitle(uiText(app::msg::kProgramTitle));
     indicators_->retranslate();
 }
 
@@ -230,7 +229,7 @@ void MainWindow::broadcastLanguageChange() {
 void MainWindow::switchToEnglish() {
     if (language_ == 1) return;
     if (!StringTable::instance().loadEnglish()) {
-        prompts_.showMessage(StringTable::instance().text(kLanguageFileMissing), MessageIcon::Warning);
+        prompts_.showMessage(StringTable::instance().text(app::msg::kLanguageMissing), MessageIcon::Warning);
         return;
     }
     language_ = 1;
@@ -256,10 +255,10 @@ void MainWindow::updateCommandStates() {
 
 void MainWindow::closeEvent(QCloseEvent *event) {
     SettingsStore &settings = ctx_.settings;
-    settings.set(settings::Language, language_);
+    settings.set(settings::kLanguage, language_);
     const QPoint topLeft = normalFramePosition(this);
-    settings.set(settings::WindowLeft, topLeft.x());
-    settings.set(settings::WindowTop, topLeft.y());
+    settings.set(settings::kWindowLeft, topLeft.x());
+    settings.set(settings::kWindowTop, topLeft.y());
     switchToGerman();
     event->accept();
 }
@@ -337,10 +336,10 @@ bool MainWindow::runInterfaceDialog() {
 void MainWindow::announceStoredPortSearch() {
     const std::string port = ctx_.settings.portNameOrDefault();
     interfaceReason_ = QString::fromStdString(StringTable::instance().format("interface.reason", port));
-    statusBar()->showMessage(QString::fromStdString(
-        StringTable::instance().format("status.searching", port, ctx_.settings.get(settings::PortBaudrate))));
+    statusBar()->showMessage(QString::fromStdString(StringTable::instance().format(
+        "status.searching", port, ctx_.settings.get(settings::kPortBaudrate))));
     searchCancelled_ = false;
-    cancelSearch_->setText(uiText(507));
+    cancelSearch_->setText(uiText(app::msg::kCancel));
     cancelSearch_->show();
     searchGate_ = std::make_unique<WaitInputGate>(cancelSearch_, [this] { searchCancelled_ = true; });
     statusBar()->repaint();
@@ -360,7 +359,7 @@ void MainWindow::identifyAtStartup() {
     runStartupIdentification(ctx_, frame_);
     endStoredPortSearch();
     updateCommandStates();
-    if (updates_ && ctx_.settings.get(settings::VersionUpdate) != 0)
+    if (updates_ && ctx_.settings.get(settings::kVersionUpdate) != 0)
         programUpdateListener_ = updates_->program().start([this] { postCommand(CmdProgramUpdateFound); });
 }
 

@@ -7,14 +7,11 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 
+#include "base/message_ids.h"
 #include "gui/app/cursor_suspend.h"
 #include "gui/app/ui_text.h"
 
 namespace orvex::gui {
-
-namespace {
-constexpr int kProgramTitle = 57344;
-}
 
 QMessageBox::Icon toQtIcon(app::MessageIcon icon) {
     switch (icon) {
@@ -39,7 +36,7 @@ QWidget *QtPrompts::messageParent() const {
 
 void QtPrompts::showMessage(const std::string &text, app::MessageIcon icon) {
     CursorSuspend usable(mainWindow_);
-    QMessageBox box(toQtIcon(icon), uiText(kProgramTitle), messageText(text), QMessageBox::Ok,
+    QMessageBox box(toQtIcon(icon), uiText(app::msg::kProgramTitle), messageText(text), QMessageBox::Ok,
                     messageParent());
     box.exec();
 }
@@ -50,7 +47,7 @@ bool QtPrompts::askYesNo(const std::string &text, bool defaultYes) {
 
 bool QtPrompts::askYesNoWith(app::MessageIcon icon, const std::string &text, bool defaultYes) {
     CursorSuspend usable(mainWindow_);
-    QMessageBox box(toQtIcon(icon), uiText(kProgramTitle), messageText(text),
+    QMessageBox box(toQtIcon(icon), uiText(app::msg::kProgramTitle), messageText(text),
                     QMessageBox::Yes | QMessageBox::No, messageParent());
     // Qt's own button texts are English; the string table speaks the active language.
     box.button(QMessageBox::Yes)->setText(uiText("layout.yes"));
@@ -64,7 +61,7 @@ bool QtPrompts::askRetry(const std::string &text, const std::string &caption) {
     QMessageBox box(QMessageBox::Warning, QString::fromStdString(caption), messageText(text),
                     QMessageBox::Retry | QMessageBox::Cancel, messageParent());
     box.button(QMessageBox::Retry)->setText(uiText("button.retry"));
-    box.button(QMessageBox::Cancel)->setText(uiText(507));
+    box.button(QMessageBox::Cancel)->setText(uiText(app::msg::kCancel));
     box.setDefaultButton(QMessageBox::Retry);
     return box.exec() == QMessageBox::Retry;
 }

@@ -79,7 +79,8 @@ private:
         const QPoint now = normalFramePosition(window_);
         const bool first = !placed_;
         placed_ = true;
-        if (first ? now != wanted_ : now == wanted_ - QPoint(margins.left(), margins.top())) window_->move(wanted_);
+        if (first ? now != wanted_ : now == wanted_ - QPoint(margins.left(), margins.top()))
+            window_->move(wanted_);
     }
 
     QWidget *window_;

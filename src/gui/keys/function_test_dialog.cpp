@@ -13,6 +13,7 @@
 
 #include "base/capabilities.h"
 #include "app/prompts.h"
+#include "base/message_ids.h"
 #include "gui/keys/function_test_hid_dialog.h"
 #include "gui/app/ui_text.h"
 #include "gui/app/wait_hook.h"
@@ -30,7 +31,7 @@ QFont courierFont(const QFont &dialogFont) {
 }
 
 void openFunctionTest(QWidget *parent, app::ConnectContext &ctx, app::CapabilityFlags flags) {
-    if (flags & app::CAP_HID) {
+    if (flags & app::kCapHid) {
         FunctionTestHidDialog dialog(parent);
         dialog.exec();
         return;
@@ -120,7 +121,7 @@ FunctionTestDialog::FunctionTestDialog(QWidget *parent, app::ConnectContext &ctx
     relay_->setVisible(test_.relayShown());
 
     timer_ = new QTimer(this);
-    timer_->setInterval(app::FunctionTest::PollIntervalMs);
+    timer_->setInterval(app::FunctionTest::kPollIntervalMs);
     connect(timer_, &QTimer::timeout, this, &FunctionTestDialog::poll);
     timer_->start();
 }
@@ -175,7 +176,7 @@ void FunctionTestDialog::retranslate() {
     hexLabel_->setText(uiText("functionTest.hex"));
     relay_->setText(uiText("functionTest.relay"));
     buzzer_->setText(uiText("functionTest.buzzer"));
-    close_->setText(uiText(503));
+    close_->setText(uiText(app::msg::kClose));
 }
 
 void FunctionTestDialog::changeEvent(QEvent *event) {

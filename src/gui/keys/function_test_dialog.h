@@ -52,7 +52,7 @@ private:
 };
 
 // The "Funktionstest" buttons of the pages: the HID variant for readers in
-// USB keyboard mode (CAP_HID), else the dialog above with its own link.
+// USB keyboard mode (kCapHid), else the dialog above with its own link.
 void openFunctionTest(QWidget *parent, app::ConnectContext &ctx, app::CapabilityFlags flags);
 
 // The fixed font of the output boxes: Courier New, else the system's fixed font.

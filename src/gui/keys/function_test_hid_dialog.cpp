@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/message_ids.h"
 #include "gui/app/ui_text.h"
 #include "gui/keys/function_test_dialog.h"
 
@@ -54,7 +55,7 @@ void FunctionTestHidDialog::retranslate() {
     setWindowTitle(uiText("functionTestHid.title"));
     label_->setText(uiText("functionTestHid.keyboard"));
     clear_->setText(uiText("report.clear"));
-    close_->setText(uiText(503));
+    close_->setText(uiText(app::msg::kClose));
 }
 
 void FunctionTestHidDialog::changeEvent(QEvent *event) {

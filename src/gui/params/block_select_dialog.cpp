@@ -9,6 +9,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "base/message_ids.h"
 #include "gui/app/ui_text.h"
 #include "params/reader_option_models.h"
 
@@ -61,7 +62,7 @@ void BlockSelectDialog::retranslate() {
     sectorHeader_->setText(uiText("blockSelect.sector"));
     blockHeader_->setText(uiText("blockSelect.block"));
     ok_->setText(uiText("button.ok"));
-    cancel_->setText(uiText(507));
+    cancel_->setText(uiText(app::msg::kCancel));
 }
 
 void BlockSelectDialog::changeEvent(QEvent *event) {

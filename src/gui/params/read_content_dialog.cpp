@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "base/message_ids.h"
 #include "gui/app/ui_text.h"
 
 namespace orvex::gui {
@@ -52,7 +53,7 @@ void ReadContentDialog::retranslate() {
     setWindowTitle(uiText("report.title"));
     read_->setText(uiText("report.read"));
     clear_->setText(uiText("report.clear"));
-    close_->setText(uiText(503));
+    close_->setText(uiText(app::msg::kClose));
 }
 
 void ReadContentDialog::changeEvent(QEvent *event) {

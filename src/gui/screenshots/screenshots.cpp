@@ -28,6 +28,7 @@
 #include "app/program_files.h"
 #include "app/settings_store.h"
 #include "app/string_table.h"
+#include "base/message_ids.h"
 #include "gui/app/about_dialog.h"
 #include "gui/app/bluetooth_config_dialog.h"
 #include "gui/app/bluetooth_connect_dialog.h"
@@ -180,7 +181,7 @@ void clickButton(gui::SheetPage *page, const char *control) {
 }
 
 void renderSheets(app::ConnectContext &ctx, gui::MainWindow &frame, const std::string &wedgePort) {
-    const std::string port = ctx.settings.get(app::settings::PortName);
+    const std::string port = ctx.settings.get(app::settings::kPortName);
     {
         // A serial reader with two data sets, read from the simulator.
         int baud = 19200;
@@ -217,8 +218,8 @@ void renderSheets(app::ConnectContext &ctx, gui::MainWindow &frame, const std::s
     }
     {
         // A reader in USB keyboard mode whose table types Y and Z swapped.
-        const app::CapabilityFlags hid = app::CAP_HID | app::CAP_MIFARE | app::CAP_POWER_ON_MODE |
-                                         app::CAP_SENSOR_OUTPUT | app::CAP_EXTENDED;
+        const app::CapabilityFlags hid =
+            app::kCapHid | app::kCapMifare | app::kCapPowerOnMode | app::kCapSensorOutput | app::kCapExtended;
         gui::SerialSheetDialog sheet(&frame, ctx, 0, 19200, hid);
         sheet.setReadOnShow(false);
         app::KeyTable table = app::hostKeyTable();
@@ -232,10 +233,10 @@ void renderSheets(app::ConnectContext &ctx, gui::MainWindow &frame, const std::s
         // The key table of a simulated USB keyboard reader, read with the progress bar up.
         HidSimulator hid;
         const app::DeviceListProviders devices = ctx.devices;
-        const int showLayoutError = ctx.settings.get(app::settings::ShowLayoutError);
+        const int showLayoutError = ctx.settings.get(app::settings::kShowLayoutError);
         ctx.devices.usbDevices = app::systemDeviceLists().usbDevices;
-        ctx.settings.set(app::settings::ShowLayoutError, 0);
-        ctx.settings.set(app::settings::PortName, "USB: 73011234 HID");
+        ctx.settings.set(app::settings::kShowLayoutError, 0);
+        ctx.settings.set(app::settings::kPortName, "USB: 73011234 HID");
         int baud = 19200;
         app::CapabilityFlags flags = 0;
         const int handle = hid.running() ? app::connectReader(ctx, baud, flags, false) : 0;
@@ -251,13 +252,13 @@ void renderSheets(app::ConnectContext &ctx, gui::MainWindow &frame, const std::s
         } else {
             std::fprintf(stderr, "the simulated USB keyboard reader did not open\n");
         }
-        ctx.settings.set(app::settings::ShowLayoutError, showLayoutError);
-        ctx.settings.set(app::settings::PortName, port);
+        ctx.settings.set(app::settings::kShowLayoutError, showLayoutError);
+        ctx.settings.set(app::settings::kPortName, port);
         ctx.devices = devices;
     }
     {
         // A keyboard-wedge reader (type 122) with a captured prefix.
-        ctx.settings.set(app::settings::PortName, wedgePort);
+        ctx.settings.set(app::settings::kPortName, wedgePort);
         int baud = 19200;
         app::CapabilityFlags flags = 0;
         const int handle = app::connectReader(ctx, baud, flags, false);
@@ -271,7 +272,7 @@ void renderSheets(app::ConnectContext &ctx, gui::MainWindow &frame, const std::s
         sheet.sheet().prefix.setSequence(prefix);
         sheet.refreshPages();
         savePages(sheet, "sheet_wedge");
-        ctx.settings.set(app::settings::PortName, port);
+        ctx.settings.set(app::settings::kPortName, port);
     }
     {
         gui::OverflowDialog dialog(&frame);
@@ -316,8 +317,8 @@ void renderBluetoothWindows(app::ConnectContext &ctx, QuietPrompts &prompts, gui
     if (handle <= 0) return;
     {
         // A remembered reader that is gone: the connect fails, a search follows.
-        ctx.settings.set(app::settings::BluetoothLastAddress, "1234567");
-        ctx.settings.set(app::settings::BluetoothLastName, "Orvex RT2851#0009");
+        ctx.settings.set(app::settings::kBluetoothLastAddress, "1234567");
+        ctx.settings.set(app::settings::kBluetoothLastName, "Orvex RT2851#0009");
         gui::BluetoothConnectDialog dialog(&frame, ctx.settings, handle);
         dialog.setAutoStart(false);
         dialog.show();
@@ -334,7 +335,7 @@ void renderBluetoothWindows(app::ConnectContext &ctx, QuietPrompts &prompts, gui
 }
 
 void renderAll(app::ConnectContext &ctx, QuietPrompts &prompts, gui::MainWindow &frame) {
-    const std::string port = ctx.settings.get(app::settings::PortName);
+    const std::string port = ctx.settings.get(app::settings::kPortName);
     frame.identifyAtStartup();
     std::printf("title: %s\n", qPrintable(frame.windowTitle()));
     save(&frame, "main_window");
@@ -352,18 +353,18 @@ void renderAll(app::ConnectContext &ctx, QuietPrompts &prompts, gui::MainWindow 
     }
 
     {
-        ctx.settings.set(app::settings::PortName, "/dev/ttyUSB0 [Qel Virtual COM Port]");  // as OK stores it
-        ctx.settings.set(app::settings::PortBaudrate, 9602);
+        ctx.settings.set(app::settings::kPortName, "/dev/ttyUSB0 [Qel Virtual COM Port]");  // as OK stores it
+        ctx.settings.set(app::settings::kPortBaudrate, 9602);
         gui::InterfaceDialog dialog(&frame, ctx.settings, sampleDevices(), prompts);
         save(&dialog, "interface_dialog");  // a virtual COM port: "Virtual Com" checked
     }
     {
         // A switchable reader in USB keyboard mode: "HID Mode" checked.
-        ctx.settings.set(app::settings::PortName, "USB: 6402-0815 HID");
+        ctx.settings.set(app::settings::kPortName, "USB: 6402-0815 HID");
         gui::InterfaceDialog dialog(&frame, ctx.settings, sampleDevices(), prompts);
         save(&dialog, "interface_dialog_hid_mode");
-        ctx.settings.set(app::settings::PortName, port);
-        ctx.settings.set(app::settings::PortBaudrate, 19200);
+        ctx.settings.set(app::settings::kPortName, port);
+        ctx.settings.set(app::settings::kPortBaudrate, 19200);
     }
     {
         gui::AboutDialog dialog(&frame, ctx);
@@ -406,10 +407,11 @@ void renderAll(app::ConnectContext &ctx, QuietPrompts &prompts, gui::MainWindow 
         save(&dialog, "function_test_hid");
     }
     {
-        QMessageBox box(QMessageBox::Warning,
-                        QString::fromStdString(app::StringTable::instance().text(57344)),
-                        QString::fromStdString(app::StringTable::instance().text(10139)),
-                        QMessageBox::Yes | QMessageBox::No, &frame);
+        QMessageBox box(
+            QMessageBox::Warning,
+            QString::fromStdString(app::StringTable::instance().text(app::msg::kProgramTitle)),
+            QString::fromStdString(app::StringTable::instance().text(app::msg::kFactoryResetWarning)),
+            QMessageBox::Yes | QMessageBox::No, &frame);
         box.button(QMessageBox::Yes)
             ->setText(QString::fromStdString(app::StringTable::instance().text("layout.yes")));
         box.button(QMessageBox::No)
@@ -496,7 +498,7 @@ int main(int argc, char **argv) {
         return 1;
     }
     g_wedgePort = wedge.port();
-    settings.set(app::settings::PortName, reader.port());
+    settings.set(app::settings::kPortName, reader.port());
     gui::MainWindow frame(ctx, prompts);
     frame.show();
     frame.switchToGerman();  // whatever language the caller's session has

@@ -1,6 +1,7 @@
 #include "gui/sheets/configuration_sheets.h"
 
 #include "app/string_table.h"
+#include "base/message_ids.h"
 #include "gui/app/cursor_suspend.h"
 #include "gui/sheets/char_sequence_page.h"
 #include "gui/sheets/hid_param_page.h"
@@ -11,10 +12,6 @@
 #include "sheets/hid_key_layout.h"
 
 namespace orvex::gui {
-
-namespace {
-constexpr int kNoConnection = 522;
-}
 
 SerialSheetDialog::SerialSheetDialog(QWidget *parent, app::ConnectContext &ctx, int handle, int baud,
                                      app::CapabilityFlags flags)
@@ -74,7 +71,7 @@ void SerialSheetDialog::loadLayoutFromReader() {
     app::CapabilityFlags flags = 0;
     int handle = app::connectReader(ctx_, baud, flags, true);
     if (handle == 0) {
-        ctx_.prompts.showMessage(app::text(kNoConnection), app::MessageIcon::Warning);
+        ctx_.prompts.showMessage(app::text(app::msg::kNoConnection), app::MessageIcon::Warning);
         return;
     }
     if (app::HidKeyTableLink *link = sheet_.hidKeyTableLink()) {

@@ -19,6 +19,7 @@
 #include "gui/app/ui_text.h"
 #include "gui/sheets/layout_error_dialog.h"
 #include "gui/sheets/page_actions.h"
+#include "params/control_names.h"
 #include "sheets/sheet_base.h"
 
 namespace orvex::gui {
@@ -65,7 +66,7 @@ void KeyCapButton::paintEvent(QPaintEvent *) {
 void askLayoutTakeover(QWidget *parent, app::SettingsStore &settings, app::KeyTable &table) {
     const app::KeyTable host = app::hostKeyTable();
     const int differences = app::countLayoutDifferences(table, host);
-    if (!app::askLayoutQuestion(differences, settings.get(app::settings::ShowLayoutError) != 0)) return;
+    if (!app::askLayoutQuestion(differences, settings.get(app::settings::kShowLayoutError) != 0)) return;
     LayoutErrorDialog dialog(parent, settings, differences);
     if (dialog.exec() == QDialog::Accepted) table = host;
 }
@@ -88,7 +89,7 @@ HidParamPage::HidParamPage(app::ParamPageHid &model, app::KeyTable &table, app::
     for (int i = 0; i < 3; ++i) {
         auto *r = new QRadioButton(modeGroup_);
         r->setAutoExclusive(false);
-        const std::string name = "mode" + std::to_string(kModes[std::size_t(i)]);
+        const std::string name = app::controls::numbered(app::controls::kMode, kModes[std::size_t(i)]);
         r->setObjectName(QString::fromStdString(name));
         binding_.add(name, r);
         connect(r, &QRadioButton::clicked, this, [this, i] {
@@ -99,7 +100,7 @@ HidParamPage::HidParamPage(app::ParamPageHid &model, app::KeyTable &table, app::
         modeLayout->addWidget(r);
     }
     sensor_ = new QCheckBox(modeGroup_);
-    binding_.add("sensor", sensor_);
+    binding_.add(app::controls::kSensor, sensor_);
     connect(sensor_, &QCheckBox::clicked, this, [this](bool on) {
         model_.values().sensor = on;
         refresh();
@@ -111,7 +112,7 @@ HidParamPage::HidParamPage(app::ParamPageHid &model, app::KeyTable &table, app::
     for (int i = 0; i < 3; ++i) {
         auto *r = new QRadioButton(powerOnGroup_);
         r->setAutoExclusive(false);
-        const std::string name = "powerOn" + std::to_string(i);
+        const std::string name = app::controls::numbered(app::controls::kPowerOn, i);
         r->setObjectName(QString::fromStdString(name));
         binding_.add(name, r);
         connect(r, &QRadioButton::clicked, this, [this, i] {
@@ -126,10 +127,10 @@ HidParamPage::HidParamPage(app::ParamPageHid &model, app::KeyTable &table, app::
     cycleLabel_ = new QLabel(this);
     timeoutLabel_ = new QLabel(this);
     timing->addWidget(cycleLabel_, 0, 0);
-    timing->addWidget(edit("cycleTime", &app::ParamPageHidValues::cycleTime), 0, 1);
+    timing->addWidget(edit(app::controls::kCycleTime, &app::ParamPageHidValues::cycleTime), 0, 1);
     timing->addWidget(new QLabel(QStringLiteral("ms"), this), 0, 2);
     timing->addWidget(timeoutLabel_, 1, 0);
-    timing->addWidget(edit("timeout", &app::ParamPageHidValues::timeout), 1, 1);
+    timing->addWidget(edit(app::controls::kTimeout, &app::ParamPageHidValues::timeout), 1, 1);
     timing->addWidget(new QLabel(QStringLiteral("ms"), this), 1, 2);
     timing->setColumnStretch(3, 1);
 
@@ -168,9 +169,9 @@ HidParamPage::HidParamPage(app::ParamPageHid &model, app::KeyTable &table, app::
         if (loadFromReader) loadFromReader();
         refresh();
     });
-    warn_->setChecked(ctx_.settings.get(app::settings::ShowLayoutError) != 0);
+    warn_->setChecked(ctx_.settings.get(app::settings::kShowLayoutError) != 0);
     connect(warn_, &QCheckBox::clicked, this,
-            [this](bool on) { ctx_.settings.set(app::settings::ShowLayoutError, on ? 1 : 0); });
+            [this](bool on) { ctx_.settings.set(app::settings::kShowLayoutError, on ? 1 : 0); });
 
     functionTest_ = new QPushButton(this);
     readContent_ = new QPushButton(this);
@@ -210,7 +211,7 @@ void HidParamPage::refresh() {
         k->setEntry(table_.keys[k->scan()],
                     std::find(differing.begin(), differing.end(), k->scan()) != differing.end());
     load_->setEnabled(bool(loadFromReader));
-    warn_->setChecked(ctx_.settings.get(app::settings::ShowLayoutError) != 0);
+    warn_->setChecked(ctx_.settings.get(app::settings::kShowLayoutError) != 0);
 }
 
 void HidParamPage::retranslate() {

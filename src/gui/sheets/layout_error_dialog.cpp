@@ -6,14 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/message_ids.h"
 #include "gui/app/ui_text.h"
 
 namespace orvex::gui {
-
-namespace {
-constexpr int kDiffers = 611;
-constexpr int kClose = 503;
-}  // namespace
 
 LayoutErrorDialog::LayoutErrorDialog(QWidget *parent, app::SettingsStore &settings, int differences)
     : QDialog(parent), settings_(settings) {
@@ -21,15 +17,16 @@ LayoutErrorDialog::LayoutErrorDialog(QWidget *parent, app::SettingsStore &settin
     text_ = new QLabel(this);
     text_->setWordWrap(true);
     dontShow_ = new QCheckBox(uiText("layout.dontShowAgain"), this);
-    dontShow_->setChecked(settings_.get(app::settings::ShowLayoutError) == 0);
+    dontShow_->setChecked(settings_.get(app::settings::kShowLayoutError) == 0);
     yes_ = new QPushButton(uiText("layout.yes"), this);
     no_ = new QPushButton(uiText("layout.no"), this);
     if (differences > 0) {
-        text_->setText(messageText(app::StringTable::instance().format(kDiffers, differences)));
+        text_->setText(
+            messageText(app::StringTable::instance().format(app::msg::kLayoutDiffers, differences)));
     } else {
         text_->setText(uiText("layout.noDifference"));
         yes_->hide();
-        no_->setText(uiText(kClose));
+        no_->setText(uiText(app::msg::kClose));
     }
     connect(yes_, &QPushButton::clicked, this, [this] { finish(Accepted); });
     connect(no_, &QPushButton::clicked, this, [this] { finish(Rejected); });
@@ -44,7 +41,7 @@ LayoutErrorDialog::LayoutErrorDialog(QWidget *parent, app::SettingsStore &settin
 }
 
 void LayoutErrorDialog::finish(int result) {
-    settings_.set(app::settings::ShowLayoutError, dontShow_->isChecked() ? 0 : 1);
+    settings_.set(app::settings::kShowLayoutError, dontShow_->isChecked() ? 0 : 1);
     done(result);
 }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/message_ids.h"
 #include "gui/app/ui_text.h"
 
 namespace orvex::gui {
@@ -41,7 +42,7 @@ void OverflowDialog::keyReleaseEvent(QKeyEvent *event) {
 }
 
 void OverflowDialog::retranslate() {
-    setWindowTitle(uiText(57344));
+    setWindowTitle(uiText(app::msg::kProgramTitle));
     first_->setText(uiText("overflow.text"));
     second_->setText(uiText("overflow.notAdded"));
     ok_->setText(uiText("button.ok"));

@@ -11,6 +11,7 @@
 
 #include "gui/app/ui_text.h"
 #include "gui/sheets/page_actions.h"
+#include "params/control_names.h"
 #include "sheets/sheet_base.h"
 
 namespace orvex::gui {
@@ -28,8 +29,8 @@ Ps2DataPage::Ps2DataPage(app::DataPagePs2 &model, app::ConnectContext &ctx, QWid
     for (int i = 0; i < 5; ++i) {
         auto *r = new QRadioButton(reprGroup_);
         r->setAutoExclusive(false);
-        r->setObjectName(QStringLiteral("repr%1").arg(i));
-        binding_.add("repr" + std::to_string(i), r);
+        r->setObjectName(QString::fromStdString(app::controls::numbered(app::controls::kRepr, i)));
+        binding_.add(app::controls::numbered(app::controls::kRepr, i), r);
         connect(r, &QRadioButton::clicked, this, [this, i] {
             model_.values().representation = i;
             refresh();
@@ -42,7 +43,7 @@ Ps2DataPage::Ps2DataPage(app::DataPagePs2 &model, app::ConnectContext &ctx, QWid
     for (int i = 0; i < 2; ++i) {
         auto *r = new QRadioButton(formatGroup_);
         r->setAutoExclusive(false);
-        const std::string name = i == 0 ? "selUid" : "selBlocks";
+        const std::string name = i == 0 ? app::controls::kSelUid : app::controls::kSelBlocks;
         r->setObjectName(QString::fromStdString(name));
         binding_.add(name, r);
         connect(r, &QRadioButton::clicked, this, [this, i] {
@@ -55,7 +56,7 @@ Ps2DataPage::Ps2DataPage(app::DataPagePs2 &model, app::ConnectContext &ctx, QWid
     auto *blockRow = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
         auto *b = new QLineEdit(formatGroup_);
-        const std::string name = "block" + std::to_string(i + 1);
+        const std::string name = app::controls::numbered(app::controls::kBlock, i + 1);
         b->setObjectName(QString::fromStdString(name));
         b->setMaximumWidth(40);
         binding_.add(name, b);
@@ -69,25 +70,25 @@ Ps2DataPage::Ps2DataPage(app::DataPagePs2 &model, app::ConnectContext &ctx, QWid
     format->addLayout(blockRow);
 
     auto *info = new QGroupBox(this);
-    binding_.addText("infoBox", info);
+    binding_.addText(app::controls::kInfoBox, info);
     auto *infoLayout = new QVBoxLayout(info);
     for (int i = 1; i <= 4; ++i) {
         auto *l = new QLabel(info);
-        binding_.addText("info" + std::to_string(i), l);
+        binding_.addText(app::controls::numbered(app::controls::kInfo, i), l);
         infoLayout->addWidget(l);
     }
 
     charCountLabel_ = new QLabel(this);
     charCount_ = new QLineEdit(this);
-    charCount_->setObjectName(QStringLiteral("charCount"));
+    charCount_->setObjectName(QString::fromLatin1(app::controls::kCharCount));
     charCount_->setMaximumWidth(50);
-    binding_.add("charCount", charCount_);
+    binding_.add(app::controls::kCharCount, charCount_);
     connect(charCount_, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (!refreshing_) model_.values().charCount = t.toStdString();
     });
     readContent_ = new QPushButton(this);
     readContent_->setAutoDefault(false);
-    binding_.add("readContent", readContent_);
+    binding_.add(app::controls::kReadContent, readContent_);
     connect(readContent_, &QPushButton::clicked, this, [this] { openPageReadContent(this, ctx_); });
 
     auto *count = new QHBoxLayout;
@@ -145,9 +146,10 @@ Ps2ParamPage::Ps2ParamPage(app::ParamPagePs2 &model, QWidget *parent)
         grid->addWidget(edit, r, 1);
         grid->addWidget(new QLabel(QString::fromLatin1(unit), this), r, 2);
     };
-    row(0, delayLabel_, delay_, "delay", "ms", &app::ParamPagePs2Values::delay);
-    row(1, frequencyLabel_, frequency_, "frequency", "kHz", &app::ParamPagePs2Values::frequency);
-    row(2, timeoutLabel_, timeout_, "timeout", "ms", &app::ParamPagePs2Values::timeout);
+    row(0, delayLabel_, delay_, app::controls::kDelay, "ms", &app::ParamPagePs2Values::delay);
+    row(1, frequencyLabel_, frequency_, app::controls::kFrequency, "kHz",
+        &app::ParamPagePs2Values::frequency);
+    row(2, timeoutLabel_, timeout_, app::controls::kTimeout, "ms", &app::ParamPagePs2Values::timeout);
     grid->setColumnStretch(3, 1);
     auto *page = new QVBoxLayout(this);
     page->addLayout(grid);

@@ -11,9 +11,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "base/message_ids.h"
 #include "gui/app/ui_text.h"
 #include "gui/params/block_select_dialog.h"
 #include "gui/sheets/page_actions.h"
+#include "params/control_names.h"
 
 namespace orvex::gui {
 
@@ -21,10 +23,12 @@ using app::DataPageSerialValues;
 using app::Family;
 
 namespace {
-constexpr std::array<const char *, 4> kFamilyNames{"famIso", "famMifare", "famIcode1", "famDesfire"};
+constexpr std::array<const char *, 4> kFamilyNames{app::controls::kFamIso, app::controls::kFamMifare,
+                                                   app::controls::kFamIcode1, app::controls::kFamDesfire};
 constexpr std::array<const char *, 4> kFamilyTexts{"data.family.iso", "data.family.mifare",
                                                    "data.family.icode1", "data.family.desfire"};
-constexpr std::array<const char *, 3> kSelectionNames{"selUid", "selSingle", "selSequence"};
+constexpr std::array<const char *, 3> kSelectionNames{app::controls::kSelUid, app::controls::kSelSingle,
+                                                      app::controls::kSelSequence};
 }  // namespace
 
 QLineEdit *SerialDataPage::edit(const std::string &name, std::string DataPageSerialValues::*member) {
@@ -71,8 +75,8 @@ SerialDataPage::SerialDataPage(const std::string &id, app::DataPageSerial &model
     for (int i = 0; i < 6; ++i) {
         auto *r = new QRadioButton(reprGroup_);
         r->setAutoExclusive(false);  // the model keeps exactly one checked
-        r->setObjectName(QStringLiteral("repr%1").arg(i));
-        binding_.add("repr" + std::to_string(i), r);
+        r->setObjectName(QString::fromStdString(app::controls::numbered(app::controls::kRepr, i)));
+        binding_.add(app::controls::numbered(app::controls::kRepr, i), r);
         connect(r, &QRadioButton::clicked, this, [this, i] {
             model_.values().representation = i;
             changed();
@@ -110,14 +114,14 @@ SerialDataPage::SerialDataPage(const std::string &id, app::DataPageSerial &model
     }
     auto *blockRow = new QHBoxLayout;
     blockSelect_ = new QPushButton(QStringLiteral("?"), formatGroup_);
-    blockSelect_->setObjectName(QStringLiteral("blockSelect"));
+    blockSelect_->setObjectName(QString::fromLatin1(app::controls::kBlockSelect));
     blockSelect_->setFixedWidth(28);
-    binding_.add("blockSelect", blockSelect_);
+    binding_.add(app::controls::kBlockSelect, blockSelect_);
     connect(blockSelect_, &QPushButton::clicked, this, &SerialDataPage::pickBlocks);
     blockRow->addWidget(blockSelect_);
     for (int i = 0; i < 4; ++i) {
         auto *b = new QLineEdit(formatGroup_);
-        const std::string name = "block" + std::to_string(i + 1);
+        const std::string name = app::controls::numbered(app::controls::kBlock, i + 1);
         b->setObjectName(QString::fromStdString(name));
         b->setValidator(nullptr);
         b->setMaximumWidth(50);
@@ -132,34 +136,34 @@ SerialDataPage::SerialDataPage(const std::string &id, app::DataPageSerial &model
     blockRow->addStretch();
     format->addLayout(blockRow, 2, 0, 1, 4);
     auto *desfireRow = new QHBoxLayout;
-    appIdLabel_ = label("appIdLabel");
+    appIdLabel_ = label(app::controls::kAppIdLabel);
     desfireRow->addWidget(appIdLabel_);
-    desfireRow->addWidget(edit("appId", &DataPageSerialValues::appId));
-    fileIdLabel_ = label("fileIdLabel");
+    desfireRow->addWidget(edit(app::controls::kAppId, &DataPageSerialValues::appId));
+    fileIdLabel_ = label(app::controls::kFileIdLabel);
     desfireRow->addWidget(fileIdLabel_);
-    desfireRow->addWidget(edit("fileId", &DataPageSerialValues::fileId));
-    modeLabel_ = label("modeLabel");
+    desfireRow->addWidget(edit(app::controls::kFileId, &DataPageSerialValues::fileId));
+    modeLabel_ = label(app::controls::kModeLabel);
     desfireRow->addWidget(modeLabel_);
-    desfireMode_ = combo("desfireMode", &DataPageSerialValues::desfireMode);
+    desfireMode_ = combo(app::controls::kDesfireMode, &DataPageSerialValues::desfireMode);
     desfireRow->addWidget(desfireMode_);
     format->addLayout(desfireRow, 3, 0, 1, 4);
     auto *sequenceRow = new QHBoxLayout;
-    startBlockLabel_ = label("startBlockLabel");
+    startBlockLabel_ = label(app::controls::kStartBlockLabel);
     sequenceRow->addWidget(startBlockLabel_);
-    sequenceRow->addWidget(edit("startBlock", &DataPageSerialValues::startBlock));
-    lengthLabel_ = label("lengthLabel");
+    sequenceRow->addWidget(edit(app::controls::kStartBlock, &DataPageSerialValues::startBlock));
+    lengthLabel_ = label(app::controls::kLengthLabel);
     sequenceRow->addWidget(lengthLabel_);
-    sequenceRow->addWidget(edit("length", &DataPageSerialValues::length));
+    sequenceRow->addWidget(edit(app::controls::kLength, &DataPageSerialValues::length));
     sequenceRow->addStretch();
     format->addLayout(sequenceRow, 4, 0, 1, 4);
 
     // Info box.
     infoBox_ = new QGroupBox(this);
-    binding_.addText("infoBox", infoBox_);
+    binding_.addText(app::controls::kInfoBox, infoBox_);
     auto *infoLayout = new QVBoxLayout(infoBox_);
     for (int i = 1; i <= 5; ++i) {
         auto *l = new QLabel(infoBox_);
-        const std::string name = "info" + std::to_string(i);
+        const std::string name = app::controls::numbered(app::controls::kInfo, i);
         l->setObjectName(QString::fromStdString(name));
         binding_.addText(name, l);
         infoLayout->addWidget(l);
@@ -169,67 +173,67 @@ SerialDataPage::SerialDataPage(const std::string &id, app::DataPageSerial &model
     auto *output = new QGridLayout;
     charCountLabel_ = new QLabel(this);
     output->addWidget(charCountLabel_, 0, 0);
-    QLineEdit *count = edit("charCount", &DataPageSerialValues::charCount);
+    QLineEdit *count = edit(app::controls::kCharCount, &DataPageSerialValues::charCount);
     count->setMaximumWidth(50);
     output->addWidget(count, 0, 1);
-    usedBytesLabel_ = label("usedBytesLabel");
+    usedBytesLabel_ = label(app::controls::kUsedBytesLabel);
     output->addWidget(usedBytesLabel_, 1, 0);
     auto *used = new QHBoxLayout;
-    QLineEdit *from = edit("usedBytesFrom", &DataPageSerialValues::usedBytesFrom);
+    QLineEdit *from = edit(app::controls::kUsedBytesFrom, &DataPageSerialValues::usedBytesFrom);
     from->setMaximumWidth(50);
     used->addWidget(from);
-    dash_ = label("usedBytesDash");
+    dash_ = label(app::controls::kUsedBytesDash);
     dash_->setText(QStringLiteral("-"));
     used->addWidget(dash_);
-    QLineEdit *to = edit("usedBytesTo", &DataPageSerialValues::usedBytesTo);
+    QLineEdit *to = edit(app::controls::kUsedBytesTo, &DataPageSerialValues::usedBytesTo);
     to->setMaximumWidth(50);
     usedBytesLabel_->setBuddy(from);
     usedTo_ = to;
     used->addWidget(to);
     used->addStretch();
     output->addLayout(used, 1, 1);
-    byteReverse_ = check("byteReverse", &DataPageSerialValues::byteReverse);
-    bitReverse_ = check("bitReverse", &DataPageSerialValues::bitReverse);
-    leftAlign_ = check("leftAlign", &DataPageSerialValues::leftAlign);
+    byteReverse_ = check(app::controls::kByteReverse, &DataPageSerialValues::byteReverse);
+    bitReverse_ = check(app::controls::kBitReverse, &DataPageSerialValues::bitReverse);
+    leftAlign_ = check(app::controls::kLeftAlign, &DataPageSerialValues::leftAlign);
     output->addWidget(byteReverse_, 2, 0, 1, 2);
     output->addWidget(bitReverse_, 3, 0, 1, 2);
     output->addWidget(leftAlign_, 4, 0, 1, 2);
-    typeIdBeforeLabel_ = label("typeIdBeforeLabel");
+    typeIdBeforeLabel_ = label(app::controls::kTypeIdBeforeLabel);
     output->addWidget(typeIdBeforeLabel_, 5, 0);
-    QLineEdit *before = edit("typeIdBefore", &DataPageSerialValues::typeIdBefore);
+    QLineEdit *before = edit(app::controls::kTypeIdBefore, &DataPageSerialValues::typeIdBefore);
     before->setMaximumWidth(30);
     output->addWidget(before, 5, 1);
-    typeIdAfterLabel_ = label("typeIdAfterLabel");
+    typeIdAfterLabel_ = label(app::controls::kTypeIdAfterLabel);
     output->addWidget(typeIdAfterLabel_, 6, 0);
-    QLineEdit *after = edit("typeIdAfter", &DataPageSerialValues::typeIdAfter);
+    QLineEdit *after = edit(app::controls::kTypeIdAfter, &DataPageSerialValues::typeIdAfter);
     after->setMaximumWidth(30);
     output->addWidget(after, 6, 1);
 
     // Transponder keys and ISO 15693 options.
     keyGroup_ = new QGroupBox(this);
-    binding_.add("keyGroup", keyGroup_);
+    binding_.add(app::controls::kKeyGroup, keyGroup_);
     auto *keys = new QGridLayout(keyGroup_);
-    keyActive_ = check("keyActive", &DataPageSerialValues::keyActive);
+    keyActive_ = check(app::controls::kKeyActive, &DataPageSerialValues::keyActive);
     keys->addWidget(keyActive_, 0, 0, 1, 4);
-    mifareKeyLabel_ = label("mifareKeyLabel");
+    mifareKeyLabel_ = label(app::controls::kMifareKeyLabel);
     keys->addWidget(mifareKeyLabel_, 1, 0);
-    keys->addWidget(edit("mifareKey", &DataPageSerialValues::mifareKey), 1, 1, 1, 3);
-    mifareKeyTypeLabel_ = label("mifareKeyTypeLabel");
+    keys->addWidget(edit(app::controls::kMifareKey, &DataPageSerialValues::mifareKey), 1, 1, 1, 3);
+    mifareKeyTypeLabel_ = label(app::controls::kMifareKeyTypeLabel);
     keys->addWidget(mifareKeyTypeLabel_, 2, 0);
-    mifareKeyType_ = combo("mifareKeyType", &DataPageSerialValues::mifareKeyType);
+    mifareKeyType_ = combo(app::controls::kMifareKeyType, &DataPageSerialValues::mifareKeyType);
     keys->addWidget(mifareKeyType_, 2, 1);
-    desfireKeyTypeLabel_ = label("desfireKeyTypeLabel");
+    desfireKeyTypeLabel_ = label(app::controls::kDesfireKeyTypeLabel);
     keys->addWidget(desfireKeyTypeLabel_, 3, 0);
-    desfireKeyType_ = combo("desfireKeyType", &DataPageSerialValues::desfireKeyType);
+    desfireKeyType_ = combo(app::controls::kDesfireKeyType, &DataPageSerialValues::desfireKeyType);
     keys->addWidget(desfireKeyType_, 3, 1);
-    desfireKeyLabel_ = label("desfireKeyLabel");
+    desfireKeyLabel_ = label(app::controls::kDesfireKeyLabel);
     keys->addWidget(desfireKeyLabel_, 4, 0);
-    QLineEdit *number = edit("desfireKeyNumber", &DataPageSerialValues::desfireKeyNumber);
+    QLineEdit *number = edit(app::controls::kDesfireKeyNumber, &DataPageSerialValues::desfireKeyNumber);
     number->setMaximumWidth(40);
     keys->addWidget(number, 4, 1);
-    keys->addWidget(edit("desfireKey", &DataPageSerialValues::desfireKey), 5, 0, 1, 4);
-    highDataRate_ = check("highDataRate", &DataPageSerialValues::highDataRate);
-    twoSubcarrier_ = check("twoSubcarrier", &DataPageSerialValues::twoSubcarrier);
+    keys->addWidget(edit(app::controls::kDesfireKey, &DataPageSerialValues::desfireKey), 5, 0, 1, 4);
+    highDataRate_ = check(app::controls::kHighDataRate, &DataPageSerialValues::highDataRate);
+    twoSubcarrier_ = check(app::controls::kTwoSubcarrier, &DataPageSerialValues::twoSubcarrier);
     keys->addWidget(highDataRate_, 6, 0, 1, 2);
     keys->addWidget(twoSubcarrier_, 6, 2, 1, 2);
 
@@ -239,8 +243,8 @@ SerialDataPage::SerialDataPage(const std::string &id, app::DataPageSerial &model
 
     functionTest_ = new QPushButton(this);
     readContent_ = new QPushButton(this);
-    binding_.add("functionTest", functionTest_);
-    binding_.add("readContent", readContent_);
+    binding_.add(app::controls::kFunctionTest, functionTest_);
+    binding_.add(app::controls::kReadContent, readContent_);
     connect(functionTest_, &QPushButton::clicked, this, [this] { openPageFunctionTest(this, ctx_, flags_); });
     connect(readContent_, &QPushButton::clicked, this, [this] { openPageReadContent(this, ctx_); });
     for (QPushButton *b : {functionTest_, readContent_, blockSelect_}) b->setAutoDefault(false);
@@ -303,7 +307,7 @@ void SerialDataPage::retranslate() {
         repr_[std::size_t(i)]->setText(uiText(("data.repr." + std::to_string(i)).c_str()));
     formatGroup_->setTitle(uiText("data.format"));
     for (int i = 0; i < 4; ++i) families_[std::size_t(i)]->setText(uiText(kFamilyTexts[std::size_t(i)]));
-    selection_[0]->setText(uiText(534));
+    selection_[0]->setText(uiText(app::msg::kUid));
     selection_[1]->setText(uiText("data.singleBlock"));
     selection_[2]->setText(uiText("data.blockSequence"));
     charCountLabel_->setText(uiText("data.charCount"));
@@ -318,8 +322,8 @@ void SerialDataPage::retranslate() {
     mifareKeyTypeLabel_->setText(uiText("data.keyType"));
     desfireKeyTypeLabel_->setText(uiText("data.desfireKeyType"));
     desfireKeyLabel_->setText(uiText("data.desfireKeyLabel"));
-    appIdLabel_->setText(uiText(606));
-    fileIdLabel_->setText(uiText(607));
+    appIdLabel_->setText(uiText(app::msg::kAppId));
+    fileIdLabel_->setText(uiText(app::msg::kFileId));
     modeLabel_->setText(uiText("data.modeLabel"));
     startBlockLabel_->setText(uiText("data.startBlock"));
     lengthLabel_->setText(uiText("data.lengthBytes"));

@@ -20,7 +20,7 @@ protected:
         line.radioReaders = std::move(readers);
         ASSERT_EQ(sim::dongle::resolveRadioReaders(line), "");
         dongle_ = std::make_unique<sim::dongle::PtyDongle>(line.options, sim::Options{});
-        store_->set(settings::PortName, "Bluetooth: " + dongle_->portName());
+        store_->set(settings::kPortName, "Bluetooth: " + dongle_->portName());
         handle_ = Orvex_OpenPort(dongle_->portName().c_str(), 19200, 500);
         ASSERT_GT(handle_, 0);
     }
@@ -52,14 +52,14 @@ TEST_F(BluetoothConnect, WithoutRememberedReaderSearchesAndListsOnlyTheMakersRea
 
     dialog.select(1);
     EXPECT_TRUE(dialog.press([] {}));
-    EXPECT_EQ(store_->get(settings::BluetoothLastAddress), addressOf(4));
-    EXPECT_EQ(store_->get(settings::BluetoothLastName), "Orvex RT2851#0005");
+    EXPECT_EQ(store_->get(settings::kBluetoothLastAddress), addressOf(4));
+    EXPECT_EQ(store_->get(settings::kBluetoothLastName), "Orvex RT2851#0005");
 }
 
 TEST_F(BluetoothConnect, RememberedReaderIsConnectedWithoutAnyChoice) {
     startDongle({"Orvex RT2851#0001", "Orvex RT2851#0002"});
-    store_->set(settings::BluetoothLastAddress, addressOf(1));
-    store_->set(settings::BluetoothLastName, "Orvex RT2851#0002");
+    store_->set(settings::kBluetoothLastAddress, addressOf(1));
+    store_->set(settings::kBluetoothLastName, "Orvex RT2851#0002");
     BluetoothConnectModel dialog(*store_, handle_);
     EXPECT_EQ(dialog.buttonCaption(), 563);
     EXPECT_EQ(dialog.listEntries(), (std::vector<std::string>{"Orvex RT2851#0002"}));
@@ -70,8 +70,8 @@ TEST_F(BluetoothConnect, RememberedReaderIsConnectedWithoutAnyChoice) {
 
 TEST_F(BluetoothConnect, UnreachableRememberedReaderFallsBackToASearch) {
     startDongle({"Orvex RT2851#0001"});
-    store_->set(settings::BluetoothLastAddress, "1234567");
-    store_->set(settings::BluetoothLastName, "Alter Leser");
+    store_->set(settings::kBluetoothLastAddress, "1234567");
+    store_->set(settings::kBluetoothLastName, "Alter Leser");
     BluetoothConnectModel dialog(*store_, handle_);
     EXPECT_FALSE(dialog.press([] {}));
     EXPECT_EQ(dialog.statusLog(),
@@ -79,7 +79,7 @@ TEST_F(BluetoothConnect, UnreachableRememberedReaderFallsBackToASearch) {
               "fertig\r\n");
     EXPECT_EQ(dialog.listEntries(), (std::vector<std::string>{"Orvex RT2851#0001"}));
     // The settings keep the old reader until a connect succeeds.
-    EXPECT_EQ(store_->get(settings::BluetoothLastAddress), "1234567");
+    EXPECT_EQ(store_->get(settings::kBluetoothLastAddress), "1234567");
 }
 
 TEST_F(BluetoothConnect, TwoDevicesOfOneNameConnectTheLaterOne) {
@@ -95,7 +95,7 @@ TEST_F(BluetoothConnect, ConnectRoutineShowsTheDialogAndIdentifiesTheReader) {
     startDongle({"Orvex RT2851#0001"});
     Orvex_ClosePort(handle_);
     handle_ = 0;
-    store_->set(settings::BluetoothLastAddress, addressOf(0));
+    store_->set(settings::kBluetoothLastAddress, addressOf(0));
     int dialogs = 0;
     ctx_->bluetoothDeviceDialog = [&](int handle) {
         ++dialogs;
@@ -105,7 +105,7 @@ TEST_F(BluetoothConnect, ConnectRoutineShowsTheDialogAndIdentifiesTheReader) {
     int handle = connectAndIdentify(*ctx_, flags);
     ASSERT_GT(handle, 1);
     EXPECT_EQ(dialogs, 1);
-    EXPECT_TRUE(flags & CAP_BLUETOOTH);
+    EXPECT_TRUE(flags & kCapBluetooth);
     closeReader(handle);
     EXPECT_FALSE(dongle_->core().linkedReader());
 

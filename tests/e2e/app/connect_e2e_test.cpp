@@ -21,12 +21,12 @@ TEST_F(ConnectE2E, BaudHuntFindsAndStoresTheReadersRate) {
     orvex::sim::Options o;
     o.baud = 2400;
     startReader(o);
-    store_->set(settings::PortBaudrate, 4800);
+    store_->set(settings::kPortBaudrate, 4800);
     int baud = 0;
     CapabilityFlags flags = 0;
     int handle = connectReader(*ctx_, baud, flags, false);
     ASSERT_GT(handle, 0);
-    EXPECT_EQ(store_->get(settings::PortBaudrate), 2400);
+    EXPECT_EQ(store_->get(settings::kPortBaudrate), 2400);
     EXPECT_EQ(baud, 2400);
     // The notice comes even with messages off.
     EXPECT_EQ(prompts_.messages, std::vector<std::string>{StringTable::instance().format(588, 2400)});
@@ -37,12 +37,12 @@ TEST_F(ConnectE2E, RateOutsideTheCycleIsNotHunted) {
     orvex::sim::Options o;
     o.baud = 9600;
     startReader(o);
-    store_->set(settings::PortBaudrate, 57600);
+    store_->set(settings::kPortBaudrate, 57600);
     int baud = 0;
     CapabilityFlags flags = 0x5;
     EXPECT_EQ(connectReader(*ctx_, baud, flags, true), 0);
     EXPECT_EQ(flags, 0x5u);
-    EXPECT_EQ(store_->get(settings::PortBaudrate), 57600);
+    EXPECT_EQ(store_->get(settings::kPortBaudrate), 57600);
     EXPECT_TRUE(prompts_.messages.empty());
 }
 
@@ -116,7 +116,7 @@ TEST_F(ConnectE2E, RefusedReadersShowTheirMessageAndKeepTheFlags) {
 }
 
 TEST_F(ConnectE2E, QuietConnectWithoutReaderAsksForTheInterface) {
-    store_->set(settings::PortName, (dir_ / "no-such-port").string());
+    store_->set(settings::kPortName, (dir_ / "no-such-port").string());
     FrameState frame;
     frame.flags = 0x13;
     int dialogs = 0;

@@ -37,7 +37,7 @@ TEST_F(ReaderCommandsE2E, FactoryResetAsksTwice) {
         prompts_.questions.clear();
         prompts_.messages.clear();
         prompts_.answers = c.answers;
-        EXPECT_EQ(runFactoryReset(*ctx_, CAP_FACTORY_RESET), c.outcome);
+        EXPECT_EQ(runFactoryReset(*ctx_, kCapFactoryReset), c.outcome);
         ASSERT_EQ(prompts_.questions.size(), c.questions);
         EXPECT_EQ(prompts_.questions[0], strings.text(10139));
         if (c.questions > 1) {
@@ -53,7 +53,7 @@ TEST_F(ReaderCommandsE2E, FactoryResetAsksTwice) {
 TEST_F(ReaderCommandsE2E, FactoryResetNeedsTheCapability) {
     startReader(version("1245"));
     prompts_.answers = {true, true};
-    EXPECT_EQ(runFactoryReset(*ctx_, CAP_FACTORY_RESET), FactoryResetOutcome::NotAvailable);
+    EXPECT_EQ(runFactoryReset(*ctx_, kCapFactoryReset), FactoryResetOutcome::NotAvailable);
     EXPECT_TRUE(prompts_.questions.empty());
     EXPECT_EQ(runFactoryReset(*ctx_, 0x11), FactoryResetOutcome::NotAvailable);
 }
@@ -65,7 +65,7 @@ TEST_F(ReaderCommandsE2E, PowerOnModeGetAndSet) {
         sim_->modifyState([value](orvex::sim::ReaderState &s) { s.powerOn = value; });
         auto c = connectForCommand(*ctx_);
         ASSERT_GT(c.handle, 0);
-        PowerOnModel dialog(c.handle, hasCapability(c.flags, CAP_SILENT_READER_MODE), prompts_);
+        PowerOnModel dialog(c.handle, hasCapability(c.flags, kCapSilentReaderMode), prompts_);
         EXPECT_TRUE(dialog.show());
         EXPECT_EQ(dialog.selectedIndex(), indexOfValue[value]) << value;
         EXPECT_FALSE(dialog.silentOptionEnabled());
@@ -88,7 +88,7 @@ TEST_F(ReaderCommandsE2E, TransmitPowerGetAndSet) {
     startReader(version("4545"));
     int opened = 0;
     EXPECT_EQ(
-        runTxPowerCommand(*ctx_, CAP_EXTENDED,
+        runTxPowerCommand(*ctx_, kCapExtended,
                           [&](int &handle) {
                               ++opened;
                               TxPowerModel dialog(handle, prompts_);
@@ -114,7 +114,7 @@ TEST_F(ReaderCommandsE2E, TransmitPowerGetAndSet) {
 TEST_F(ReaderCommandsE2E, TransmitPowerDialogNeedsTheCapability) {
     startReader(version("1245"));
     bool opened = false;
-    EXPECT_EQ(runTxPowerCommand(*ctx_, CAP_TX_POWER, [&](int &) { opened = true; }),
+    EXPECT_EQ(runTxPowerCommand(*ctx_, kCapTxPower, [&](int &) { opened = true; }),
               CommandOutcome::NotAvailable);
     EXPECT_FALSE(opened);
     EXPECT_EQ(sim_->state().outputMode, 2);
@@ -154,7 +154,7 @@ TEST_F(ReaderCommandsE2E, ReportOfKeyboardWedgeReader) {
 }
 
 TEST_F(ReaderCommandsE2E, ReportWithoutReaderEndsTheDialog) {
-    store_->set(settings::PortName, (dir_ / "no-such-port").string());
+    store_->set(settings::kPortName, (dir_ / "no-such-port").string());
     ReadContentState state;
     EXPECT_FALSE(readContent(*ctx_, state));
     EXPECT_TRUE(state.text.empty());
@@ -182,7 +182,7 @@ TEST_F(ReaderCommandsE2E, FunctionTestShowsRecordsAndRestoresOutputMode) {
             // The reader's output arrives every 200 ms: poll like the dialog's timer.
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
             while (test.recorder().counter() < 2 && std::chrono::steady_clock::now() < until) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(FunctionTest::PollIntervalMs));
+                std::this_thread::sleep_for(std::chrono::milliseconds(FunctionTest::kPollIntervalMs));
                 test.pollOutput();
             }
             EXPECT_GE(test.recorder().counter(), 2);

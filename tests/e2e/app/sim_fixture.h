@@ -40,8 +40,8 @@ protected:
     // Starts the reader and stores its port with a short answer timeout.
     void startReader(sim::Options options = {}) {
         sim_ = std::make_unique<sim::PtyReader>(std::move(options));
-        store_->set(settings::PortName, sim_->slavePath());
-        store_->set(settings::PortTimeoutConnect, 100);
+        store_->set(settings::kPortName, sim_->slavePath());
+        store_->set(settings::kPortTimeoutConnect, 100);
     }
     static sim::Options version(const char *answer) {
         sim::Options o;

@@ -14,9 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using orvex::test::CtlRun;
+using orvex::test::fileText;
 using orvex::test::labCtl;
 using orvex::test::labDir;
-using orvex::test::fileText;
 
 CtlRun ctl(const std::vector<std::string> &args) { return labCtl(args); }
 

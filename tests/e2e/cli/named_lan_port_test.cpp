@@ -16,9 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using orvex::test::CtlRun;
+using orvex::test::fileText;
 using orvex::test::labCtl;
 using orvex::test::labDir;
-using orvex::test::fileText;
 
 CtlRun ctl(std::vector<std::string> args) {
     args.insert(args.begin(), {"--lang", "en"});

@@ -72,7 +72,7 @@ class BluetoothDialogsTest : public QObject {
         const QString path = dir_.filePath(QStringLiteral("settings.ini"));
         QFile::remove(path);
         auto s = std::make_unique<app::SettingsStore>(path.toStdString());
-        s->set(app::settings::PortName, "Bluetooth: " + dongle.port());
+        s->set(app::settings::kPortName, "Bluetooth: " + dongle.port());
         app::rememberReader(*s, {kFirstReader, "Orvex RT2851#0001"});
         return s;
     }
@@ -88,7 +88,7 @@ private slots:
         gui::MainWindow frame(ctx, prompts);
         frame.show();
         frame.identifyAtStartup();  // the connect dialog closes by itself
-        QVERIFY2(frame.frame().flags & app::CAP_BLUETOOTH, qPrintable(frame.windowTitle()));
+        QVERIFY2(frame.frame().flags & app::kCapBluetooth, qPrintable(frame.windowTitle()));
         QVERIFY(prompts.messages.empty());
 
         QString shown;
@@ -137,7 +137,7 @@ private slots:
         SimulatedDongle dongle;
         QVERIFY(!dongle.port().empty());
         auto settings = store(dongle);
-        settings->set(app::settings::BluetoothLastAddress, "");
+        settings->set(app::settings::kBluetoothLastAddress, "");
         const int handle = Orvex_OpenPort(dongle.port().c_str(), 19200, 500);
         QVERIFY(handle > 0);
         gui::BluetoothConnectDialog dialog(nullptr, *settings, handle);
@@ -148,7 +148,7 @@ private slots:
             dialog.press();
         });
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
-        QCOMPARE(settings->get(app::settings::BluetoothLastName), std::string("Orvex RT2851#0002"));
+        QCOMPARE(settings->get(app::settings::kBluetoothLastName), std::string("Orvex RT2851#0002"));
         Orvex_ClosePort(handle);
     }
 };

@@ -57,8 +57,8 @@ class GuiReaderTest : public QObject {
         const QString path = dir_.filePath(QStringLiteral("settings.ini"));
         QFile::remove(path);
         auto store = std::make_unique<app::SettingsStore>(path.toStdString());
-        store->set(app::settings::PortName, reader.port().toStdString());
-        store->set(app::settings::PortBaudrate, 19200);
+        store->set(app::settings::kPortName, reader.port().toStdString());
+        store->set(app::settings::kPortBaudrate, 19200);
         return store;
     }
 
@@ -135,7 +135,7 @@ private slots:
         gui::MainWindow frame(ctx, prompts);
         frame.show();
         frame.identifyAtStartup();
-        QVERIFY(frame.frame().flags & app::CAP_FACTORY_RESET);
+        QVERIFY(frame.frame().flags & app::kCapFactoryReset);
         QVERIFY(frame.action(app::CmdFactoryReset)->isEnabled());
 
         // No to the second question: nothing is sent.

@@ -47,8 +47,8 @@ private slots:
         app::ConnectContext ctx(f.settings, prompts);
         const std::string state = f.file("state");
         setenv("XDG_STATE_HOME", state.c_str(), 1);
-        f.settings.set(app::settings::PortName, "USB: 73011234 HID");
-        f.settings.set(app::settings::ShowLayoutError, 1);
+        f.settings.set(app::settings::kPortName, "USB: 73011234 HID");
+        f.settings.set(app::settings::kShowLayoutError, 1);
         ctx.devices.usbDevices = app::systemDeviceLists().usbDevices;
         int baud = 19200;
         app::CapabilityFlags flags = 0;

@@ -27,12 +27,12 @@ private slots:
     void keyTableReadAndWrittenWithProgress() {
         test::HidSimReader reader("us");
         GuiFixture f;
-        f.settings.set(app::settings::PortName, "USB: 73011234 HID");
-        f.settings.set(app::settings::ShowLayoutError, 0);               // keep the reader's table
+        f.settings.set(app::settings::kPortName, "USB: 73011234 HID");
+        f.settings.set(app::settings::kShowLayoutError, 0);              // keep the reader's table
         f.ctx.devices.usbDevices = app::systemDeviceLists().usbDevices;  // the connect checks the USB list
         GuiFixture::Link link = f.connect();
         QVERIFY(link.handle > 0);
-        QVERIFY(link.flags & app::CAP_HID);
+        QVERIFY(link.flags & app::kCapHid);
 
         gui::SerialSheetDialog sheet(nullptr, f.ctx, link.handle, link.baud, link.flags);
         int steps = 0;

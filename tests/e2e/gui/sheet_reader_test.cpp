@@ -49,7 +49,7 @@ private slots:
         sim::PtyReader &reader = f.attach("164U");
         GuiFixture::Link link = f.connect();
         QVERIFY(link.handle > 0);
-        QVERIFY(link.flags & app::CAP_TWO_DATA_BLOCKS);
+        QVERIFY(link.flags & app::kCapTwoDataBlocks);
 
         gui::SerialSheetDialog sheet(nullptr, f.ctx, link.handle, link.baud, link.flags);
         sheet.readConfiguration();
@@ -119,11 +119,11 @@ private slots:
         line.radioReaders = {"Orvex RT2851#0001"};
         QCOMPARE(sim::dongle::resolveRadioReaders(line), std::string());
         sim::dongle::PtyDongle dongle(line.options, sim::Options{});
-        f.settings.set(app::settings::PortName, std::string(app::BluetoothPrefix) + dongle.portName());
+        f.settings.set(app::settings::kPortName, std::string(app::kBluetoothPrefix) + dongle.portName());
         app::rememberReader(f.settings, {*app::parseBtAddressText("015B12258000"), "Orvex RT2851#0001"});
         GuiFixture::Link link = f.connect();
         QVERIFY(link.handle > 0);
-        QVERIFY(link.flags & app::CAP_BLUETOOTH);
+        QVERIFY(link.flags & app::kCapBluetooth);
 
         gui::SerialSheetDialog sheet(nullptr, f.ctx, link.handle, link.baud, link.flags);
         sheet.readConfiguration();
@@ -141,7 +141,7 @@ private slots:
         GuiFixture f;
         sim::PtyReader &reader = f.attach("1221");
         GuiFixture::Link link = f.connect();
-        QVERIFY(link.flags & app::CAP_PS2);
+        QVERIFY(link.flags & app::kCapPs2);
         gui::Ps2SheetDialog sheet(nullptr, f.ctx, link.handle, link.flags);
         sheet.setReadOnShow(false);
         sheet.readConfiguration();
@@ -193,7 +193,7 @@ private slots:
         frame.runCommand(app::CmdConfigure);
         QVERIFY(wedge);
         QCOMPARE(seenTitle, QStringLiteral("Programmierung eingeben"));  // no model name on this sheet
-        QVERIFY(frame.frame().flags & app::CAP_PS2);
+        QVERIFY(frame.frame().flags & app::kCapPs2);
         QVERIFY2(frame.windowTitle().contains("Alder-2 PS/2"), qPrintable(frame.windowTitle()));
         QVERIFY(frame.isEnabled());
         QCOMPARE(QApplication::overrideCursor(), nullptr);

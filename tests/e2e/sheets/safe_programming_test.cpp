@@ -37,9 +37,9 @@ struct Station {
         guards.backupFolder = dir.file("backups");
     }
     void attach(const sim::PtyReader &reader) {
-        settings.set(settings::PortName, reader.slavePath());
-        settings.set(settings::PortBaudrate, 19200);
-        settings.set(settings::PortTimeoutConnect, 200);
+        settings.set(settings::kPortName, reader.slavePath());
+        settings.set(settings::kPortBaudrate, 19200);
+        settings.set(settings::kPortTimeoutConnect, 200);
     }
     // A sheet filled from the attached reader, then given other sequences.
     std::unique_ptr<SerialSheet> changedSheet() {

@@ -60,7 +60,7 @@ std::unique_ptr<SerialSheet> openSerial(Bench &b) {
 
 std::unique_ptr<Ps2Sheet> openPs2(Bench &b) {
     Bench::Link l = b.connect();
-    EXPECT_TRUE(hasCapability(l.flags, CAP_PS2));
+    EXPECT_TRUE(hasCapability(l.flags, kCapPs2));
     auto sheet = std::make_unique<Ps2Sheet>(b.ctx, l.handle, l.flags);
     sheet->readConfiguration();
     return sheet;
@@ -136,7 +136,7 @@ TEST(Ps2SheetE2E, ConfigurationSurvivesFileAndFreshReader) {
     const std::string file = b.dir.file("wedge.mkp");
     auto readBack = openPs2(b);
     ASSERT_TRUE(readBack->saveMkpFile(file));
-    EXPECT_EQ(b.settings.get(settings::LastPath), file);
+    EXPECT_EQ(b.settings.get(settings::kLastPath), file);
 
     auto fresh = startReader("1221");
     b.attach(*fresh);
@@ -245,7 +245,7 @@ TEST(SheetStepsE2E, EveryStepAnnouncedOnceBeforeItsWrites) {
         std::unique_ptr<Ps2Sheet> ps2;
         std::unique_ptr<SerialSheet> serial;
         SheetBase *sheet = nullptr;
-        if (hasCapability(l.flags, CAP_PS2)) {
+        if (hasCapability(l.flags, kCapPs2)) {
             ps2 = std::make_unique<Ps2Sheet>(b.ctx, l.handle, l.flags);
             ps2->readConfiguration();
             sheet = ps2.get();
@@ -402,7 +402,7 @@ TEST(SerialSheetE2E, LineSettingChangeIsStored) {
     sheet->serialParams.values().baudSet = "9600";
     sheet->serialParams.values().parity = 1;
     ASSERT_EQ(sheet->program(), ProgramOutcome::Done);
-    EXPECT_EQ(b.settings.get(settings::PortBaudrate), 9601);
+    EXPECT_EQ(b.settings.get(settings::kPortBaudrate), 9601);
     EXPECT_EQ(r->state().baud, 9601);
     EXPECT_EQ(sheet->serialParams.baudValue(), 9601);
     // The next connect uses the stored setting.
@@ -423,7 +423,7 @@ TEST(SerialSheetE2E, MkrKeepsForeignSectionsAndLoadsIdentically) {
     }
     b.prompts.files.push_back(file);
     ASSERT_TRUE(sheet->saveMkr());
-    EXPECT_EQ(b.settings.get(settings::MkrFilePath), b.dir.path().string());
+    EXPECT_EQ(b.settings.get(settings::kMkrFilePath), b.dir.path().string());
     const std::string text = readFile(file);
     EXPECT_EQ(text.rfind("[Foreign]\r\nKeep=1\r\n", 0), 0u);
     EXPECT_EQ(text.find("Ascii7=65\r\n"), std::string::npos) << "a stale key of an owned section is gone";

@@ -51,11 +51,11 @@ TEST(BluetoothDevices, RememberedReaderNeedsANonZeroNumber) {
         {"550377773825", true},
     };
     for (auto [text, known] : cases) {
-        store.set(settings::BluetoothLastAddress, text);
+        store.set(settings::kBluetoothLastAddress, text);
         EXPECT_EQ(rememberedReader(store).has_value(), known) << text;
     }
     rememberReader(store, {{1, 2, 3, 4, 5, 6}, "Orvex RT2851#9"});
-    EXPECT_EQ(store.get(settings::BluetoothLastAddress), "6618611909121");
+    EXPECT_EQ(store.get(settings::kBluetoothLastAddress), "6618611909121");
     EXPECT_EQ(rememberedReader(store)->name, "Orvex RT2851#9");
 }
 

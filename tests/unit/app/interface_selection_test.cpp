@@ -39,7 +39,7 @@ TEST_F(InterfaceSelectionTest, StoredPseudoTerminalStaysListedSelectedAndStored)
     ASSERT_EQ(grantpt(master), 0);
     ASSERT_EQ(unlockpt(master), 0);
     const std::string pty = ptsname(master);
-    store.set(settings::PortName, pty);
+    store.set(settings::kPortName, pty);
     std::vector<std::string> ports{"/dev/ttyS0"};
 
     InterfaceSelection model = make(ports);
@@ -51,7 +51,7 @@ TEST_F(InterfaceSelectionTest, StoredPseudoTerminalStaysListedSelectedAndStored)
     EXPECT_TRUE(model.refresh(kDeviceArrival));
     EXPECT_EQ(model.texts().back(), pty);
     EXPECT_TRUE(model.accept(LineCombos{}, 300, 1));
-    EXPECT_EQ(store.get(settings::PortName), pty);
+    EXPECT_EQ(store.get(settings::kPortName), pty);
     close(master);
 
     // A device that is gone is not listed: the only port is chosen instead.
@@ -92,8 +92,8 @@ TEST_F(InterfaceSelectionTest, SelectionDecidesLineSettingsAndLanChoiceIsCut) {
 
     EXPECT_FALSE(model.accept(LineCombos{}, 5, 1));  // timeout below 10: nothing stored
     EXPECT_TRUE(model.accept(LineCombos{9600, 1, 0}, 400, 2));
-    EXPECT_EQ(store.get(settings::PortBaudrate), 9601);
-    EXPECT_EQ(store.get(settings::PortEthernet), 1);
+    EXPECT_EQ(store.get(settings::kPortBaudrate), 9601);
+    EXPECT_EQ(store.get(settings::kPortEthernet), 1);
 }
 
 }  // namespace

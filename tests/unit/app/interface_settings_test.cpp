@@ -60,11 +60,11 @@ TEST_F(InterfaceSettingsTest, LoaderResolvesStoredNameAgainstPresentDevices) {
         {"Bluetooth: A", 0, lists({}, {}, {"B"}), "Bluetooth: B", PortKind::Bluetooth},
     };
     for (auto &c : cases) {
-        store_->set(settings::PortName, c.stored);
-        store_->set(settings::PortEthernet, c.ethernet);
+        store_->set(settings::kPortName, c.stored);
+        store_->set(settings::kPortEthernet, c.ethernet);
         const PortSettings ps = loadPortSettings(*store_, c.devices);
         EXPECT_EQ(ps.name, c.expectedName) << c.stored;
-        EXPECT_EQ(store_->get(settings::PortName), c.expectedName) << c.stored;
+        EXPECT_EQ(store_->get(settings::kPortName), c.expectedName) << c.stored;
         EXPECT_EQ(ps.kind, c.expectedKind) << c.stored;
     }
 }
@@ -140,16 +140,16 @@ TEST_F(InterfaceSettingsTest, OkStoresValidatedSettings) {
     ps.baudValue = 38401;
     ps.timeoutMs = 9;
     EXPECT_FALSE(storePortSettings(*store_, ps));
-    EXPECT_EQ(store_->get(settings::PortName), "");
+    EXPECT_EQ(store_->get(settings::kPortName), "");
     ps.timeoutMs = 1000;
     ps.address = 256;
     EXPECT_FALSE(storePortSettings(*store_, ps));
     ps.address = 12;
     ps.ethernet = true;
     EXPECT_TRUE(storePortSettings(*store_, ps));
-    EXPECT_EQ(store_->get(settings::PortName), "/dev/ttyUSB1");
-    EXPECT_EQ(store_->get(settings::PortBaudrate), 38401);
-    EXPECT_EQ(store_->get(settings::PortTimeoutDialog), 1000);
-    EXPECT_EQ(store_->get(settings::PortAddress), 12);
-    EXPECT_EQ(store_->get(settings::PortEthernet), 1);
+    EXPECT_EQ(store_->get(settings::kPortName), "/dev/ttyUSB1");
+    EXPECT_EQ(store_->get(settings::kPortBaudrate), 38401);
+    EXPECT_EQ(store_->get(settings::kPortTimeoutDialog), 1000);
+    EXPECT_EQ(store_->get(settings::kPortAddress), 12);
+    EXPECT_EQ(store_->get(settings::kPortEthernet), 1);
 }

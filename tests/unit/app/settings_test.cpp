@@ -46,15 +46,15 @@ TEST_F(SettingsStoreTest, EmptyStoreGivesEveryDefault) {
         IntSetting s;
         int expected;
     } ints[] = {
-        {settings::PortBaudrate, 19200},    {settings::PortTimeoutConnect, 500},
-        {settings::PortTimeoutDialog, 300}, {settings::PortAddress, 1},
-        {settings::PortEthernet, 0},        {settings::Language, 0},
-        {settings::ShowLayoutError, 1},     {settings::WindowLeft, 0},
-        {settings::WindowTop, 0},           {settings::VersionUpdate, 1},
+        {settings::kPortBaudrate, 19200},    {settings::kPortTimeoutConnect, 500},
+        {settings::kPortTimeoutDialog, 300}, {settings::kPortAddress, 1},
+        {settings::kPortEthernet, 0},        {settings::kLanguage, 0},
+        {settings::kShowLayoutError, 1},     {settings::kWindowLeft, 0},
+        {settings::kWindowTop, 0},           {settings::kVersionUpdate, 1},
     };
     for (const auto &c : ints) EXPECT_EQ(store.get(c.s), c.expected) << c.s.section << "/" << c.s.key;
-    for (const auto &s : {settings::PortName, settings::LastPath, settings::MkrFilePath,
-                          settings::BluetoothLastAddress, settings::BluetoothLastName})
+    for (const auto &s : {settings::kPortName, settings::kLastPath, settings::kMkrFilePath,
+                          settings::kBluetoothLastAddress, settings::kBluetoothLastName})
         EXPECT_EQ(store.get(s), "") << s.section << "/" << s.key;
     EXPECT_FALSE(std::filesystem::exists(store.path()));  // reading creates nothing
 }
@@ -63,28 +63,28 @@ TEST_F(SettingsStoreTest, WritesPersistPerSection) {
     {
         SettingsStore store;
         EXPECT_EQ(store.portNameOrDefault(), "COM1");  // stored on first use
-        ASSERT_TRUE(store.set(settings::PortBaudrate, 2400));
-        ASSERT_TRUE(store.set(settings::BluetoothLastName, "Reader 7"));
-        ASSERT_TRUE(store.set(settings::PortBaudrate, 9602));
+        ASSERT_TRUE(store.set(settings::kPortBaudrate, 2400));
+        ASSERT_TRUE(store.set(settings::kBluetoothLastName, "Reader 7"));
+        ASSERT_TRUE(store.set(settings::kPortBaudrate, 9602));
     }
     SettingsStore again;
-    EXPECT_EQ(again.get(settings::PortName), "COM1");
-    EXPECT_EQ(again.get(settings::PortBaudrate), 9602);
-    EXPECT_EQ(again.get(settings::BluetoothLastName), "Reader 7");
+    EXPECT_EQ(again.get(settings::kPortName), "COM1");
+    EXPECT_EQ(again.get(settings::kPortBaudrate), 9602);
+    EXPECT_EQ(again.get(settings::kBluetoothLastName), "Reader 7");
     EXPECT_EQ(fileText(), "[Port]\r\nName=COM1\r\nBaudrate=9602\r\n[Bluetooth]\r\nLastDevName=Reader 7\r\n");
 }
 
 TEST_F(SettingsStoreTest, OverridesHoldForOneObjectOnly) {
     SettingsStore store;
-    store.set(settings::PortName, "/dev/ttyUSB0");
+    store.set(settings::kPortName, "/dev/ttyUSB0");
     store.override("Port", "Name", "/dev/pts/9");
     store.override("Port", "Baudrate", "4800");
-    EXPECT_EQ(store.get(settings::PortName), "/dev/pts/9");
-    EXPECT_EQ(store.get(settings::PortBaudrate), 4800);
-    store.set(settings::PortBaudrate, 2400);  // e.g. the baud hunt
-    EXPECT_EQ(store.get(settings::PortBaudrate), 2400);
+    EXPECT_EQ(store.get(settings::kPortName), "/dev/pts/9");
+    EXPECT_EQ(store.get(settings::kPortBaudrate), 4800);
+    store.set(settings::kPortBaudrate, 2400);  // e.g. the baud hunt
+    EXPECT_EQ(store.get(settings::kPortBaudrate), 2400);
 
     SettingsStore other;
-    EXPECT_EQ(other.get(settings::PortName), "/dev/ttyUSB0");
-    EXPECT_EQ(other.get(settings::PortBaudrate), 19200);
+    EXPECT_EQ(other.get(settings::kPortName), "/dev/ttyUSB0");
+    EXPECT_EQ(other.get(settings::kPortBaudrate), 19200);
 }

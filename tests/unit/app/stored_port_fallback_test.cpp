@@ -26,7 +26,7 @@ protected:
         dir_ = std::filesystem::temp_directory_path() / ("orvex-fallback-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         store_ = std::make_unique<SettingsStore>((dir_ / "settings.ini").string());
-        store_->set(settings::PortName, "USB: 7301GONE HID");
+        store_->set(settings::kPortName, "USB: 7301GONE HID");
         ctx_ = std::make_unique<ConnectContext>(*store_, prompts_);
         ctx_->devices = {};
         ctx_->devices.usbDevices = [] { return std::vector<std::string>{"7301OTHER HID"}; };
@@ -44,14 +44,14 @@ TEST_F(StoredPortFallback, OtherConnectsKeepTheNamedDevice) {
     int baud = 19200;
     CapabilityFlags flags = 0;
     EXPECT_EQ(connectReader(*ctx_, baud, flags, true), 0);
-    EXPECT_EQ(store_->get(settings::PortName), "USB: 7301GONE HID");
+    EXPECT_EQ(store_->get(settings::kPortName), "USB: 7301GONE HID");
     EXPECT_TRUE(prompts_.messages.empty());
 }
 
 TEST_F(StoredPortFallback, TheStoredPortStartSaysWhichDeviceItTakesInstead) {
     FrameState frame;
     EXPECT_EQ(connectWithStoredSettings(*ctx_, frame), 0);
-    EXPECT_EQ(store_->get(settings::PortName), "USB: 7301OTHER HID");
+    EXPECT_EQ(store_->get(settings::kPortName), "USB: 7301OTHER HID");
     ASSERT_FALSE(prompts_.messages.empty());
     EXPECT_EQ(prompts_.messages.front(),
               "Die gespeicherte Schnittstelle USB: 7301GONE HID ist nicht vorhanden. Verwendet wird "

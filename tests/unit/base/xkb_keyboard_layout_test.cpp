@@ -22,16 +22,18 @@ KeyboardLayout compiled(const char *layout, const char *variant = "") {
 }
 
 TEST(XkbKeyboardLayout, CharactersSitWhereEachLayoutPutsThem) {
-    constexpr uint8_t S = kShiftBit, A = kCtrlBit | kAltBit;
+    constexpr uint8_t kShift = kShiftBit, kAltGr = kCtrlBit | kAltBit;
     const struct {
         const char *layout;
         uint8_t ch, scan, shift;
     } cases[] = {
-        {"us", 'y', 0x15, 0}, {"us", 'z', 0x2C, 0},  {"us", '@', 0x03, S},  {"us", '\\', 0x2B, 0},
-        {"us", '<', 0x33, S}, {"us", '\'', 0x28, 0}, {"gb", '"', 0x03, S},  {"gb", '@', 0x28, S},
-        {"gb", '#', 0x2B, 0}, {"gb", '\\', 0x56, 0}, {"gb", 0xA3, 0x04, S}, {"gb", 0x80, 0x05, A},
-        {"fr", 'a', 0x10, 0}, {"fr", 'q', 0x1E, 0},  {"fr", 'm', 0x27, 0},  {"fr", '1', 0x02, S},
-        {"fr", '@', 0x0B, A}, {"fr", 0x80, 0x12, A}, {"de", 'z', 0x15, 0},  {"de", '@', 0x10, A},
+        {"us", 'y', 0x15, 0},      {"us", 'z', 0x2C, 0},       {"us", '@', 0x03, kShift},
+        {"us", '\\', 0x2B, 0},     {"us", '<', 0x33, kShift},  {"us", '\'', 0x28, 0},
+        {"gb", '"', 0x03, kShift}, {"gb", '@', 0x28, kShift},  {"gb", '#', 0x2B, 0},
+        {"gb", '\\', 0x56, 0},     {"gb", 0xA3, 0x04, kShift}, {"gb", 0x80, 0x05, kAltGr},
+        {"fr", 'a', 0x10, 0},      {"fr", 'q', 0x1E, 0},       {"fr", 'm', 0x27, 0},
+        {"fr", '1', 0x02, kShift}, {"fr", '@', 0x0B, kAltGr},  {"fr", 0x80, 0x12, kAltGr},
+        {"de", 'z', 0x15, 0},      {"de", '@', 0x10, kAltGr},
     };
     for (const auto &c : cases) {
         const auto key = compiled(c.layout).charToKey(c.ch);

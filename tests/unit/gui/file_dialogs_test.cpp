@@ -63,7 +63,7 @@ private slots:
         GuiFixture f;
         auto dialog = gui::createConfigurationSheet(
             nullptr, f.ctx, wedge ? app::SheetKind::KeyboardWedge : app::SheetKind::Serial, 0, 19200,
-            wedge ? app::CAP_PS2 : app::CAP_MIFARE);
+            wedge ? app::kCapPs2 : app::kCapMifare);
         dialog->setReadOnShow(false);
         gui::test::answerNextFileDialog(f.dir.filePath(typed));
         QVERIFY(dialog->save());

@@ -58,11 +58,11 @@ private slots:
         QTest::addColumn<bool>("txPower");
         QTest::addColumn<bool>("reset");
         QTest::newRow("none") << quint32(0) << false << false << false << false;
-        QTest::newRow("lan") << quint32(app::CAP_LAN) << true << false << false << false;
-        QTest::newRow("bluetooth") << quint32(app::CAP_BLUETOOTH) << false << true << false << false;
-        QTest::newRow("power-on") << quint32(app::CAP_POWER_ON_MODE) << false << true << false << false;
-        QTest::newRow("tx power") << quint32(app::CAP_TX_POWER) << false << false << true << false;
-        QTest::newRow("extended") << quint32(app::CAP_EXTENDED) << false << false << true << false;
+        QTest::newRow("lan") << quint32(app::kCapLan) << true << false << false << false;
+        QTest::newRow("bluetooth") << quint32(app::kCapBluetooth) << false << true << false << false;
+        QTest::newRow("power-on") << quint32(app::kCapPowerOnMode) << false << true << false << false;
+        QTest::newRow("tx power") << quint32(app::kCapTxPower) << false << false << true << false;
+        QTest::newRow("extended") << quint32(app::kCapExtended) << false << false << true << false;
         QTest::newRow("type 0x434") << quint32(0x6ff1b0) << false << true << true << true;
     }
     void menuEnablingFollowsFlags() {
@@ -130,13 +130,13 @@ private slots:
 
         // The close stores the language that is active.
         frame.close();
-        QCOMPARE(f.settings.get(app::settings::Language), 0);
+        QCOMPARE(f.settings.get(app::settings::kLanguage), 0);
     }
 
     void startsEnglishFromSettingsAndStoresPlacement() {
         qputenv("ORVEX_ENGLISH_STRINGS", ORVEX_SOURCE_DIR "/resources/OrvexReaderSetupEng.ini");
         GuiFixture f;
-        f.settings.set(app::settings::Language, 1);
+        f.settings.set(app::settings::kLanguage, 1);
         {
             gui::MainWindow frame(f.ctx, f.prompts);
             QCOMPARE(frame.language(), 1);
@@ -145,16 +145,16 @@ private slots:
             QCoreApplication::processEvents();
             frame.close();
         }
-        QCOMPARE(f.settings.get(app::settings::Language), 1);
-        QCOMPARE(f.settings.get(app::settings::WindowLeft), 40);
-        QCOMPARE(f.settings.get(app::settings::WindowTop), 30);
+        QCOMPARE(f.settings.get(app::settings::kLanguage), 1);
+        QCOMPARE(f.settings.get(app::settings::kWindowLeft), 40);
+        QCOMPARE(f.settings.get(app::settings::kWindowTop), 30);
         // The close switched back to German.
         QCOMPARE(app::StringTable::instance().language(), app::Language::German);
     }
 
     void busyStateRestoredAfterFailedConnect() {
         GuiFixture f;
-        f.settings.set(app::settings::PortName, "/dev/orvex-no-such-port");
+        f.settings.set(app::settings::kPortName, "/dev/orvex-no-such-port");
         gui::MainWindow frame(f.ctx, f.prompts);
         frame.show();
         int asked = 0;
@@ -173,8 +173,8 @@ private slots:
 
     void interfaceDialogLoadsAndStoresLineSettings() {
         app::SettingsStore store(storePath());
-        store.set(app::settings::PortName, "/dev/ttyS1");
-        store.set(app::settings::PortBaudrate, 9602);
+        store.set(app::settings::kPortName, "/dev/ttyS1");
+        store.set(app::settings::kPortBaudrate, 9602);
         ScriptedPrompts prompts;
         app::DeviceListProviders devices;
         devices.comPorts = [] { return std::vector<std::string>{"/dev/ttyS0", "/dev/ttyS1"}; };
@@ -197,15 +197,15 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(prompts.messages.size(), std::size_t(1));
         QCOMPARE(prompts.messages[0], std::string("Geben Sie eine ganze Zahl zwischen 10 und 300000 ein."));
-        QCOMPARE(store.get(app::settings::PortBaudrate), 9602);
+        QCOMPARE(store.get(app::settings::kPortBaudrate), 9602);
 
         timeout->setText(QStringLiteral("400"));
         dialog.portList()->setCurrentRow(0);
         dialog.accept();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(store.get(app::settings::PortBaudrate), 9601);
-        QCOMPARE(store.get(app::settings::PortName), std::string("/dev/ttyS0"));
-        QCOMPARE(store.get(app::settings::PortTimeoutDialog), 400);
+        QCOMPARE(store.get(app::settings::kPortBaudrate), 9601);
+        QCOMPARE(store.get(app::settings::kPortName), std::string("/dev/ttyS0"));
+        QCOMPARE(store.get(app::settings::kPortTimeoutDialog), 400);
     }
 
     void interfaceDialogRefreshesFiveTimesAfterArrival() {
@@ -240,7 +240,7 @@ private slots:
         QVERIFY(!about.readerUpdateLine()->clickable());
         about.autoCheckBox()->setChecked(false);
         about.reject();  // Escape
-        QCOMPARE(f.settings.get(app::settings::VersionUpdate), 0);
+        QCOMPARE(f.settings.get(app::settings::kVersionUpdate), 0);
     }
 
     // The About box's update lines from the version files; the fetches are
@@ -376,7 +376,7 @@ private slots:
     }
 
     void desktopOpenerResults() {
-        QCOMPARE(app::desktopOpen("x", {}, {}, "/nonexistent/opener"), app::OpenNoHandler);
+        QCOMPARE(app::desktopOpen("x", {}, {}, "/nonexistent/opener"), app::kOpenNoHandler);
         int finished = -100;
         std::mutex m;
         std::condition_variable cv;
@@ -394,11 +394,11 @@ private slots:
             cv.wait_for(lock, std::chrono::seconds(10), [&] { return finished != -100; });
             return std::pair(started, finished);
         };
-        QCOMPARE(wait("true"), std::pair(app::OpenSucceeded, app::OpenSucceeded));
+        QCOMPARE(wait("true"), std::pair(app::kOpenSucceeded, app::kOpenSucceeded));
         QCOMPARE(wait("false").second, 1);
         QCOMPARE(app::desktopOpenFailureText(1), std::string("Unbekannter Fehler 1"));
-        QCOMPARE(app::desktopOpenFailureText(app::OpenNoHandler), app::StringTable::instance().text(10001));
-        QVERIFY(app::desktopOpenFailureText(app::OpenSucceeded).empty());
+        QCOMPARE(app::desktopOpenFailureText(app::kOpenNoHandler), app::StringTable::instance().text(10001));
+        QVERIFY(app::desktopOpenFailureText(app::kOpenSucceeded).empty());
     }
 
     void manualIsTheFirstPdf() {

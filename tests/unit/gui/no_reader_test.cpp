@@ -51,8 +51,8 @@ private slots:
 
     void configureWithoutReaderSaysSoEverywhere() {
         GuiFixture f;
-        f.settings.set(app::settings::PortName, "/dev/orvex-no-such-port");
-        f.settings.set(app::settings::PortBaudrate, 9600);
+        f.settings.set(app::settings::kPortName, "/dev/orvex-no-such-port");
+        f.settings.set(app::settings::kPortBaudrate, 9600);
         gui::MainWindow frame(f.ctx, f.prompts);
         frame.show();
         // What the status line said while the port was tried.
@@ -102,9 +102,9 @@ private slots:
         };
         for (const auto &c : cases) {
             GuiFixture f;
-            f.settings.set(app::settings::PortName, name);
-            f.settings.set(app::settings::PortBaudrate, 9600);
-            f.settings.set(app::settings::PortTimeoutConnect, 1000);
+            f.settings.set(app::settings::kPortName, name);
+            f.settings.set(app::settings::kPortBaudrate, 9600);
+            f.settings.set(app::settings::kPortTimeoutConnect, 1000);
             gui::MainWindow frame(f.ctx, f.prompts);
             frame.show();
             // Runs inside the reader's wait, as a person's click would arrive.
@@ -124,7 +124,8 @@ private slots:
             frame.identifyAtStartup();
             QVERIFY2(buttonShown, c.how);
             // Given up after the rate being tried, not after all five.
-            QVERIFY2(clock.elapsed() < 3500, qPrintable(QString("%1: %2 ms").arg(c.how).arg(clock.elapsed())));
+            QVERIFY2(clock.elapsed() < 3500,
+                     qPrintable(QString("%1: %2 ms").arg(c.how).arg(clock.elapsed())));
             QCOMPARE(reason, text("interface.searchCancelled").replace("%s", name));
             QVERIFY(!frame.cancelSearchButton()->isVisible());
         }

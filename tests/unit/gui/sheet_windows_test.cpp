@@ -26,7 +26,7 @@ using gui::test::GuiFixture;
 namespace {
 
 constexpr app::CapabilityFlags kAllFamilies =
-    app::CAP_MIFARE | app::CAP_ICODE1 | app::CAP_DESFIRE | app::CAP_BLOCK_SEQUENCE | app::CAP_EXTENDED;
+    app::kCapMifare | app::kCapIcode1 | app::kCapDesfire | app::kCapBlockSequence | app::kCapExtended;
 
 void click(QWidget *w) { qobject_cast<QAbstractButton *>(w)->click(); }
 
@@ -101,7 +101,7 @@ private slots:
 
     void secondDataSetGivesWayToTheFirst() {
         GuiFixture f;
-        gui::SerialSheetDialog dialog(nullptr, f.ctx, 0, 19200, app::CAP_TWO_DATA_BLOCKS | app::CAP_MIFARE);
+        gui::SerialSheetDialog dialog(nullptr, f.ctx, 0, 19200, app::kCapTwoDataBlocks | app::kCapMifare);
         QStringList tabs;
         for (int i = 0; i < dialog.tabs()->count(); ++i) tabs << dialog.tabs()->tabText(i);
         QCOMPARE(tabs, (QStringList{"Parameter", "Prefix", "Daten 1", "Daten 2", "Suffix", "Abziehen",
@@ -132,7 +132,7 @@ private slots:
 
     void refusedKeyCharacterIsSelected() {
         GuiFixture f;
-        gui::SerialSheetDialog dialog(nullptr, f.ctx, 0, 19200, app::CAP_MIFARE);
+        gui::SerialSheetDialog dialog(nullptr, f.ctx, 0, 19200, app::kCapMifare);
         dialog.setReadOnShow(false);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -156,7 +156,7 @@ private slots:
 
     void captureRecordsShiftAltGrAndEnter() {
         GuiFixture f;
-        gui::Ps2SheetDialog dialog(nullptr, f.ctx, 0, app::CAP_PS2);
+        gui::Ps2SheetDialog dialog(nullptr, f.ctx, 0, app::kCapPs2);
         dialog.setReadOnShow(false);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -194,7 +194,7 @@ private slots:
 
     void overflowDialogStillTakesReleases() {
         GuiFixture f;
-        gui::Ps2SheetDialog dialog(nullptr, f.ctx, 0, app::CAP_PS2);
+        gui::Ps2SheetDialog dialog(nullptr, f.ctx, 0, app::kCapPs2);
         dialog.setReadOnShow(false);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -226,7 +226,7 @@ private slots:
 
     void mkrThroughTheFileDialogs() {
         GuiFixture f;
-        gui::SerialSheetDialog dialog(nullptr, f.ctx, 0, 19200, app::CAP_MIFARE | app::CAP_TWO_DATA_BLOCKS);
+        gui::SerialSheetDialog dialog(nullptr, f.ctx, 0, 19200, app::kCapMifare | app::kCapTwoDataBlocks);
         dialog.setReadOnShow(false);
         gui::CharSequencePageWidget *prefix = dialog.sequencePage("prefix");
         for (const char *typed : {"1B", "a"}) {
@@ -248,7 +248,7 @@ private slots:
         QVERIFY(dialog.save());
         QVERIFY(saved.shown);
         QVERIFY2(saved.filters.join(";").contains("*.mkr"), qPrintable(saved.filters.join(";")));
-        QCOMPARE(f.settings.get(app::settings::MkrFilePath), f.dir.path().toStdString());
+        QCOMPARE(f.settings.get(app::settings::kMkrFilePath), f.dir.path().toStdString());
         QVERIFY(dialog.windowTitle().endsWith(" - " + path));
 
         prefix->clearButton()->click();
@@ -267,7 +267,7 @@ private slots:
 
     void mkpThroughTheFileDialogs() {
         GuiFixture f;
-        gui::Ps2SheetDialog dialog(nullptr, f.ctx, 0, app::CAP_PS2);
+        gui::Ps2SheetDialog dialog(nullptr, f.ctx, 0, app::kCapPs2);
         dialog.setReadOnShow(false);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -284,7 +284,7 @@ private slots:
         gui::test::answerNextFileDialog(path, &saved);
         QVERIFY(dialog.save());
         QVERIFY2(saved.filters.join(";").contains("*.mkp"), qPrintable(saved.filters.join(";")));
-        QCOMPARE(f.settings.get(app::settings::LastPath), path.toStdString());
+        QCOMPARE(f.settings.get(app::settings::kLastPath), path.toStdString());
 
         removal->clearButton()->click();
         gui::test::FileDialogSeen opened;
@@ -301,7 +301,7 @@ private slots:
     void languageSwitchRebuildsTheSheet() {
         qputenv("ORVEX_ENGLISH_STRINGS", ORVEX_SOURCE_DIR "/resources/OrvexReaderSetupEng.ini");
         GuiFixture f;
-        gui::SerialSheetDialog dialog(nullptr, f.ctx, 0, 19200, app::CAP_MIFARE);
+        gui::SerialSheetDialog dialog(nullptr, f.ctx, 0, 19200, app::kCapMifare);
         QVERIFY(app::StringTable::instance().loadEnglish());
         QEvent change(QEvent::LanguageChange);
         QApplication::sendEvent(&dialog, &change);

@@ -40,12 +40,12 @@ private slots:
         qunsetenv("LC_MESSAGES");
         qputenv("LANG", lang);
         GuiFixture f;
-        if (stored >= 0) f.settings.set(app::settings::Language, stored);
+        if (stored >= 0) f.settings.set(app::settings::kLanguage, stored);
         {
             gui::MainWindow frame(f.ctx, f.prompts);
             QCOMPARE(frame.language(), language);
             // Stored at once, as a switch would be kept: a crash before the close keeps it too.
-            QCOMPARE(f.settings.get(app::settings::Language), stored >= 0 ? stored : language);
+            QCOMPARE(f.settings.get(app::settings::kLanguage), stored >= 0 ? stored : language);
             QVERIFY(f.prompts.messages.empty());
             frame.switchToGerman();
         }

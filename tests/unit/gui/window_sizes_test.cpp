@@ -28,7 +28,7 @@ private slots:
         GuiFixture f;
         gui::SerialSheetDialog sheet(
             nullptr, f.ctx, 0, 19200,
-            app::CAP_MIFARE | app::CAP_DESFIRE | app::CAP_ICODE1 | app::CAP_EXTENDED);
+            app::kCapMifare | app::kCapDesfire | app::kCapIcode1 | app::kCapExtended);
         sheet.setReadOnShow(false);
         sheet.show();
         sheet.showPage(app::sheet_pages::kData1);
@@ -72,7 +72,7 @@ private slots:
         QVERIFY2(boxWidth >= needed, qPrintable(QStringLiteral("%1 < %2").arg(boxWidth).arg(needed)));
 
         // A sheet's caption is long.
-        gui::SerialSheetDialog sheet(&frame, f.ctx, 0, 19200, app::CAP_MIFARE);
+        gui::SerialSheetDialog sheet(&frame, f.ctx, 0, 19200, app::kCapMifare);
         sheet.setReadOnShow(false);
         sheet.show();
         QVERIFY(sheet.width() >= gui::captionWidth(&sheet));

@@ -24,11 +24,11 @@ class FakeTransport final : public Transport {
 public:
     using Script = std::function<std::vector<Chunk>(const Bytes &request)>;
 
-    FakeTransport(ByteSink &sink, Script script, TransportKind kind = TransportKind::SystemSerial)
+    FakeTransport(ByteSink &sink, Script script, LinkKind kind = LinkKind::SystemSerial)
         : sink_(sink), script_(std::move(script)), kind_(kind) {}
     ~FakeTransport() override { close(); }
 
-    TransportKind kind() const override { return kind_; }
+    LinkKind kind() const override { return kind_; }
     bool alive() const override { return alive_; }
     bool setLine(const LineSettings &s) override {
         std::lock_guard lock(mutex_);
@@ -75,7 +75,7 @@ private:
 
     ByteSink &sink_;
     Script script_;
-    TransportKind kind_;
+    LinkKind kind_;
     std::atomic<bool> alive_{true};
     std::mutex mutex_;
     std::vector<Bytes> sent_;

@@ -11,43 +11,44 @@ namespace {
 TEST(PortName, ClassesAddressesAndDevices) {
     struct Case {
         const char *text;
-        PortClass portClass;
+        LinkKind kind;
         const char *name;
         int address;
         const char *device;
     };
     const Case cases[] = {
-        {"COM3:5", PortClass::SystemSerial, "COM3", 5, "/dev/ttyS2"},
-        {"COM3", PortClass::SystemSerial, "COM3", 1, "/dev/ttyS2"},
-        {"COM3:", PortClass::SystemSerial, "COM3:", 1, "/dev/ttyS2"},
-        {"com7", PortClass::SystemSerial, "com7", 1, "/dev/ttyS6"},
-        {"\\\\.\\COM7", PortClass::SystemSerial, "\\\\.\\COM7", 1, "/dev/ttyS6"},
-        {"COM7xyz", PortClass::SystemSerial, "COM7xyz", 1, "/dev/ttyS6"},
-        {"COM12", PortClass::SystemSerial, "COM12", 1, "/dev/ttyS11"},
-        {"COM0", PortClass::Ftdi, "COM0", 1, "COM0"},
-        {"ABC123", PortClass::Ftdi, "ABC123", 1, "ABC123"},
-        {"ABC123:3", PortClass::Ftdi, "ABC123", 3, "ABC123"},
-        {"/dev/ttyUSB0", PortClass::SystemSerial, "/dev/ttyUSB0", 1, "/dev/ttyUSB0"},
-        {"/dev/pts/4:12", PortClass::SystemSerial, "/dev/pts/4", 12, "/dev/pts/4"},
-        {"/dev/serial/by-path/pci-0000:00:14.0-usb-0:1.2:1.0-port0", PortClass::SystemSerial,
+        {"COM3:5", LinkKind::SystemSerial, "COM3", 5, "/dev/ttyS2"},
+        {"COM3", LinkKind::SystemSerial, "COM3", 1, "/dev/ttyS2"},
+        {"COM3:", LinkKind::SystemSerial, "COM3:", 1, "/dev/ttyS2"},
+        {"com7", LinkKind::SystemSerial, "com7", 1, "/dev/ttyS6"},
+        {"\\\\.\\COM7", LinkKind::SystemSerial, "\\\\.\\COM7", 1, "/dev/ttyS6"},
+        {"COM7xyz", LinkKind::SystemSerial, "COM7xyz", 1, "/dev/ttyS6"},
+        {"COM12", LinkKind::SystemSerial, "COM12", 1, "/dev/ttyS11"},
+        {"COM0", LinkKind::Ftdi, "COM0", 1, "COM0"},
+        {"ABC123", LinkKind::Ftdi, "ABC123", 1, "ABC123"},
+        {"ABC123:3", LinkKind::Ftdi, "ABC123", 3, "ABC123"},
+        {"/dev/ttyUSB0", LinkKind::SystemSerial, "/dev/ttyUSB0", 1, "/dev/ttyUSB0"},
+        {"/dev/pts/4:12", LinkKind::SystemSerial, "/dev/pts/4", 12, "/dev/pts/4"},
+        {"/dev/serial/by-path/pci-0000:00:14.0-usb-0:1.2:1.0-port0", LinkKind::SystemSerial,
          "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1.2:1.0-port0", 1,
          "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1.2:1.0-port0"},
-        {"/dev/serial/by-path/pci-0000:00:14.0-usb-0:1.2:1.0-port0:2", PortClass::SystemSerial,
+        {"/dev/serial/by-path/pci-0000:00:14.0-usb-0:1.2:1.0-port0:2", LinkKind::SystemSerial,
          "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1.2:1.0-port0", 2,
          "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1.2:1.0-port0"},
-        {"/dev/serial/by-id/usb-Qel_BT_HID-if00", PortClass::SystemSerial,
+        {"/dev/serial/by-id/usb-Qel_BT_HID-if00", LinkKind::SystemSerial,
          "/dev/serial/by-id/usb-Qel_BT_HID-if00", 1, "/dev/serial/by-id/usb-Qel_BT_HID-if00"},
-        {"192.168.0.10", PortClass::Lan, "192.168.0.10", 1, ""},
-        {"192.168.0.10-10002", PortClass::Lan, "192.168.0.10-10002", 1, ""},
-        {"[00204A123456]-10001", PortClass::Lan, "[00204A123456]-10001", 1, ""},
-        {".1.2.3", PortClass::Ftdi, ".1.2.3", 1, ".1.2.3"},
-        {"0815 HID", PortClass::Hid, "0815 HID", 1, ""},
-        {"4711 BT", PortClass::Dongle, "4711 BT", 1, ""},
-        {"4711 BTW", PortClass::RejectedDongle, "4711 BTW", 1, ""},
+        {"192.168.0.10", LinkKind::Lan, "192.168.0.10", 1, ""},
+        {"192.168.0.10-10002", LinkKind::Lan, "192.168.0.10-10002", 1, ""},
+        {"[00204A123456]-10001", LinkKind::Lan, "[00204A123456]-10001", 1, ""},
+        {".1.2.3", LinkKind::Ftdi, ".1.2.3", 1, ".1.2.3"},
+        {"0815 HID", LinkKind::Hid, "0815 HID", 1, ""},
+        {"4711 BT", LinkKind::Dongle, "4711 BT", 1, ""},
+        {"4711 BTW", LinkKind::Dongle, "4711 BTW", 1, ""},
     };
     for (const auto &c : cases) {
         const PortName p = parsePortName(c.text);
-        EXPECT_EQ(p.portClass, c.portClass) << c.text;
+        EXPECT_EQ(p.kind, c.kind) << c.text;
+        EXPECT_EQ(p.unsupported, std::string_view(c.text) == "4711 BTW") << c.text;
         EXPECT_EQ(p.name, c.name) << c.text;
         EXPECT_EQ(p.busAddress, c.address) << c.text;
         if (*c.device) {

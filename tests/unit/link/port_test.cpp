@@ -35,7 +35,7 @@ struct PortFixture : ::testing::Test {
     Port port{"fake", 1};
     FakeTransport *fake = nullptr;
 
-    void use(FakeTransport::Script script, TransportKind kind = TransportKind::SystemSerial,
+    void use(FakeTransport::Script script, LinkKind kind = LinkKind::SystemSerial,
              FrameVariant variant = FrameVariant::StxBcc) {
         auto t = std::make_unique<FakeTransport>(port, std::move(script), kind);
         fake = t.get();
@@ -252,7 +252,7 @@ TEST_F(PortFixture, BaudChangeSendsRateCodeThenReconfiguresTheHost) {
 }
 
 TEST_F(PortFixture, BaudChangeRefusedOffSystemSerialPorts) {
-    use(test::answerWith(stxAnswer({})), TransportKind::Lan);
+    use(test::answerWith(stxAnswer({})), LinkKind::Lan);
     EXPECT_FALSE(setBaudRate(port, 9600, 0));
     EXPECT_EQ(port.lastError(), ORVEX_ERR_BAUD_NOT_POSSIBLE);
     EXPECT_TRUE(fake->sentRequests().empty());

@@ -66,7 +66,7 @@ TEST(ContentReport, SerialReaderWithTwoDataSets) {
                                  "Zykluszeit        : 1000 Millisekunden\r\n "
                                  "Aufforderung      : ?\r\n "
                                  "Timeout           : 500 Millisekunden \r\n ";
-    EXPECT_EQ(buildContentReport(c, CAP_TWO_DATA_BLOCKS), expected);
+    EXPECT_EQ(buildContentReport(c, kCapTwoDataBlocks), expected);
 }
 
 TEST(ContentReport, KeyboardWedgeReader) {
@@ -81,10 +81,10 @@ TEST(ContentReport, KeyboardWedgeReader) {
                                  "Zeichenzahl       : 8\r\n "
                                  "Sendefrequenz     : 13 kHz\r\n "
                                  "Timeout           : 180 Millisekunden \r\n ";
-    EXPECT_EQ(buildContentReport(c, CAP_PS2), expected);
+    EXPECT_EQ(buildContentReport(c, kCapPs2), expected);
 
     c.dataFormat = Bytes(10, 0);
-    EXPECT_EQ(buildContentReport(c, CAP_PS2), kSequences + "Parameter l\xC3\xA4nge nicht korrekt\r\n");
+    EXPECT_EQ(buildContentReport(c, kCapPs2), kSequences + "Parameter l\xC3\xA4nge nicht korrekt\r\n");
 }
 
 TEST(ContentReport, ReportEndsAtTheFirstFailedRead) {

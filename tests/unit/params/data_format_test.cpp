@@ -99,9 +99,9 @@ TEST(DataFormat, BlockLengthFollowsCapabilities) {
     };
     const Case cases[] = {
         {0, false, 12},
-        {CAP_USED_BYTES, true, 13},
-        {CAP_TWO_DATA_BLOCKS, false, 16},
-        {CAP_TWO_DATA_BLOCKS | CAP_USED_BYTES, true, 40},
+        {kCapUsedBytes, true, 13},
+        {kCapTwoDataBlocks, false, 16},
+        {kCapTwoDataBlocks | kCapUsedBytes, true, 40},
     };
     for (const auto &c : cases) {
         set2.active = c.set2Active;
@@ -110,7 +110,7 @@ TEST(DataFormat, BlockLengthFollowsCapabilities) {
 
     set2.active = 1;
     set2.typeCode = kMifareUid;
-    const Bytes block = buildDataFormatBlock(set1, set2, CAP_TWO_DATA_BLOCKS);
+    const Bytes block = buildDataFormatBlock(set1, set2, kCapTwoDataBlocks);
     EXPECT_EQ(Bytes(block.begin() + 16, block.begin() + 20), Bytes(4, 0));
     EXPECT_EQ(Bytes(block.begin() + 36, block.end()), Bytes(4, 0));
 

@@ -7,8 +7,8 @@
 namespace orvex::app {
 namespace {
 
-constexpr CapabilityFlags kAll = CAP_MIFARE | CAP_ICODE1 | CAP_DESFIRE | CAP_EXTENDED | CAP_USED_BYTES |
-                                 CAP_BLOCK_SEQUENCE | CAP_TWO_DATA_BLOCKS;
+constexpr CapabilityFlags kAll = kCapMifare | kCapIcode1 | kCapDesfire | kCapExtended | kCapUsedBytes |
+                                 kCapBlockSequence | kCapTwoDataBlocks;
 
 DataPageSerial makePage(CapabilityFlags caps = kAll, unsigned versionDigit = 30) {
     return DataPageSerial(DataPageSerialSwitches::fromCapabilities(caps, versionDigit, true));
@@ -67,7 +67,7 @@ TEST(DataPageSerialValidation, FirstFailureInOrderWithFocusTarget) {
          0,
          {"1", "250"}},
         {"DESFire short output refuses 65",
-         kAll & ~CAP_EXTENDED,
+         kAll & ~kCapExtended,
          [](auto &p) {
              select(p, Family::Desfire, 0);
              p.values().charCount = "65";
@@ -91,7 +91,7 @@ TEST(DataPageSerialValidation, FirstFailureInOrderWithFocusTarget) {
          0,
          {"1", "16"}},
         {"used bytes range not checked when hidden",
-         CAP_TWO_DATA_BLOCKS,
+         kCapTwoDataBlocks,
          [](auto &p) { p.values().usedBytesTo = "99"; },
          0,
          "",
@@ -374,7 +374,7 @@ TEST(DataPageSerialRecord, SelectionBytesAndLoadBack) {
 }
 
 TEST(DataPageSerialRecord, FieldsFollowTheSwitches) {
-    DataPageSerial page = makePage(CAP_MIFARE | CAP_TWO_DATA_BLOCKS);
+    DataPageSerial page = makePage(kCapMifare | kCapTwoDataBlocks);
     DataFormatRecord in;
     in.active = 1;
     in.typeCode = 3;
@@ -386,11 +386,11 @@ TEST(DataPageSerialRecord, FieldsFollowTheSwitches) {
     EXPECT_EQ(page.values().typeIdBefore, "ä");
     DataFormatRecord out;
     page.storeToRecord(out);
-    EXPECT_EQ(out.usedBytesFrom, 1) << "no CAP_USED_BYTES: always from byte 1";
+    EXPECT_EQ(out.usedBytesFrom, 1) << "no kCapUsedBytes: always from byte 1";
     EXPECT_EQ(out.rotation, 0) << "reversal and alignment controls are hidden";
     EXPECT_EQ(out.typeIdBefore, 0xE4);
 
-    DataPageSerial noTypeIds = makePage(CAP_MIFARE);
+    DataPageSerial noTypeIds = makePage(kCapMifare);
     noTypeIds.loadFromRecord(in);
     noTypeIds.storeToRecord(out);
     EXPECT_EQ(out.typeIdBefore, 0);
@@ -403,7 +403,7 @@ TEST(DataPageSerialFamilies, FirstPageKeepsAFamilySecondMayBeEmpty) {
     first.clickFamily(Family::Mifare, false);
     EXPECT_EQ(first.family(), Family::Iso15693);
 
-    DataPageSerial noMifare = makePage(CAP_TWO_DATA_BLOCKS);
+    DataPageSerial noMifare = makePage(kCapTwoDataBlocks);
     noMifare.clickFamily(Family::Iso15693, false);
     EXPECT_EQ(noMifare.family(), Family::Iso15693);
 
@@ -471,7 +471,7 @@ TEST(DataPageSerialView, ControlsFollowFamilyAndSelection) {
     v = page.view();
     EXPECT_EQ(v["infoBox"].caption, "UID");
     EXPECT_EQ(v["info1"].caption, "Keine Blöcke");
-    EXPECT_TRUE(v["highDataRate"].shown) << "ISO 15693 options with CAP_EXTENDED and digit 23";
+    EXPECT_TRUE(v["highDataRate"].shown) << "ISO 15693 options with kCapExtended and digit 23";
     EXPECT_FALSE(makePage(kAll, 22).view()["highDataRate"].shown);
 }
 

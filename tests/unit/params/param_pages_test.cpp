@@ -20,7 +20,7 @@ TEST(ParamPageSerial, LineSettingFromCombos) {
         {"", -1, 0, 9602, 9600},
     };
     for (const Case &c : cases) {
-        ParamPageSerial page(CAP_PLAIN_SERIAL);
+        ParamPageSerial page(kCapPlainSerial);
         page.showCurrentBaud(c.current);
         page.values().baudSet = c.baud;
         page.values().parity = c.parity;
@@ -32,7 +32,7 @@ TEST(ParamPageSerial, LineSettingFromCombos) {
 }
 
 TEST(ParamPageSerial, LoadSelectsCombosAndFallsBackOnBadValues) {
-    ParamPageSerial page(CAP_PLAIN_SERIAL | CAP_POWER_ON_MODE);
+    ParamPageSerial page(kCapPlainSerial | kCapPowerOnMode);
     OperatingParameters p;
     p.baudValue = 19203;
     p.modeByte = 0x13;
@@ -62,7 +62,7 @@ TEST(ParamPageSerial, LoadSelectsCombosAndFallsBackOnBadValues) {
 }
 
 TEST(ParamPageSerial, EnablingRules) {
-    ParamPageSerial page(CAP_POWER_ON_MODE | CAP_EXTENDED | CAP_LAN);
+    ParamPageSerial page(kCapPowerOnMode | kCapExtended | kCapLan);
     page.values().mode = 1;
     ViewState v = page.view();
     EXPECT_FALSE(v["cycleTime"].enabled);
@@ -79,7 +79,7 @@ TEST(ParamPageSerial, EnablingRules) {
     EXPECT_FALSE(v["timeout"].enabled);
     EXPECT_TRUE(v["remoteIp"].enabled);
 
-    ParamPageSerial plain(CAP_PLAIN_SERIAL);
+    ParamPageSerial plain(kCapPlainSerial);
     plain.showCurrentBaud(115250);
     v = plain.view();
     EXPECT_TRUE(v["interfaceGroup"].shown);
@@ -100,7 +100,7 @@ TEST(ParamPageSerial, RangesOfCycleTimeAndTimeout) {
 }
 
 TEST(ParamPageHid, BlockAndModes) {
-    ParamPageHid page(CAP_POWER_ON_MODE | CAP_SILENT_READER_MODE);
+    ParamPageHid page(kCapPowerOnMode | kCapSilentReaderMode);
     const std::uint8_t block[] = {0x01, 10, '?', 0};
     EXPECT_TRUE(page.loadFromParameterBlock(block, 2));
     EXPECT_EQ(page.values().modeIndex, 0) << "mode 1 shows as mode 0";

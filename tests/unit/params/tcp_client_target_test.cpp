@@ -10,7 +10,7 @@ using namespace orvex::app;
 namespace {
 
 OperatingParameters storedAfterLoading(const std::string &ip, int port) {
-    ParamPageSerial page(CAP_EXTENDED | CAP_LAN);
+    ParamPageSerial page(kCapExtended | kCapLan);
     OperatingParameters loaded;
     loaded.remoteIp = ip;
     loaded.remotePort = port;

@@ -118,7 +118,7 @@ TEST(ConfigFileValues, SavingOverTheOtherKindReplacesItsSections) {
     withForeign();
     MkrConfiguration mkr;
     mkr.readerModel = "Alder-4";
-    ASSERT_TRUE(saveMkrFile(file, mkr, CAP_HID).ok);
+    ASSERT_TRUE(saveMkrFile(file, mkr, kCapHid).ok);
     IniFile ini;
     ASSERT_TRUE(ini.open(file, false, false, true));
     EXPECT_EQ(kindOfContent(ini), ConfigFileKind::Mkr);

@@ -57,7 +57,7 @@ TEST_F(ConfigFiles, MkrSectionOrderPerReaderKind) {
         std::vector<std::string> sections;
     } cases[] = {
         {0, {"Prefix", "Data", "Mifare", "Desfire", "ISO", "Suffix", "Abziehen", "Termix"}},
-        {CAP_HID | CAP_TWO_DATA_BLOCKS,
+        {kCapHid | kCapTwoDataBlocks,
          {"Prefix", "Data", "Mifare", "Desfire", "ISO", "HID_KEYS", "Suffix", "Abziehen", "Termix"}},
     };
     for (const Case &c : cases) {
@@ -81,7 +81,7 @@ TEST_F(ConfigFiles, MkrSaveReplacesOwnSectionsAndKeepsForeignOnes) {
                       "[Vendor]\r\nSerial = 0815\r\n"
                       "[suffix]\r\nCOUNT=4\r\nAscii0=1\r\nAscii1=2\r\nAscii2=3\r\nAscii3=4\r\n"
                       "[Data]\r\nUnknownKey=keep\r\n");
-    const CapabilityFlags flags = CAP_HID | CAP_TWO_DATA_BLOCKS;
+    const CapabilityFlags flags = kCapHid | kCapTwoDataBlocks;
     const MkrConfiguration saved = sampleMkr();
     ASSERT_TRUE(saveMkrFile(file, saved, flags).ok);
 

@@ -37,11 +37,10 @@ protected:
 
     // Opens "73011234 HID" and forgets the open report.
     std::unique_ptr<HidTransport> open(FakeHidDevice &device) {
-        bool refused = true;
-        auto transport = openHidTransport("73011234 HID", sink, refused);
-        EXPECT_FALSE(refused);
+        OpenResult opened = openHidTransport("73011234 HID", sink);
+        EXPECT_FALSE(opened.refused);
         waitForReports(device, 1);
-        return std::unique_ptr<HidTransport>(static_cast<HidTransport *>(transport.release()));
+        return std::unique_ptr<HidTransport>(static_cast<HidTransport *>(opened.transport.release()));
     }
     static std::vector<Report> waitForReports(FakeHidDevice &device, std::size_t count) {
         for (int i = 0; i < 500 && device.received().size() < count; ++i) std::this_thread::sleep_for(2ms);
@@ -167,12 +166,11 @@ TEST_F(HidFolder, ReportLengthsFromTheDeviceAndUnsupportedOnes) {
         TempFolder caseFolder;
         setenv(kHidSimDirVariable, caseFolder.path().c_str(), 1);
         FakeHidDevice device(caseFolder.path(), "r", kReader + c.lengths);
-        bool refused = false;
-        auto transport = openHidTransport("73011234 HID", sink, refused);
-        ASSERT_EQ(transport != nullptr, c.opens) << c.lengths;
-        EXPECT_FALSE(refused);
-        if (!transport) continue;
-        auto &hid = static_cast<HidTransport &>(*transport);
+        OpenResult opened = openHidTransport("73011234 HID", sink);
+        ASSERT_EQ(opened.transport != nullptr, c.opens) << c.lengths;
+        EXPECT_FALSE(opened.refused);
+        if (!opened.transport) continue;
+        auto &hid = static_cast<HidTransport &>(*opened.transport);
         EXPECT_EQ(hid.lengths().input, c.input);
         EXPECT_EQ(hid.lengths().output, c.output);
         // The open report (a report-level command 0x10 0): ID 0, 0x82 0x10 0, padded.
@@ -253,9 +251,9 @@ TEST_F(HidFolder, UnplugDropsTheLink) {
 }
 
 TEST_F(HidFolder, MissingReaderDoesNotOpen) {
-    bool refused = true;
-    EXPECT_EQ(openHidTransport("73011234 HID", sink, refused), nullptr);
-    EXPECT_FALSE(refused);
+    const OpenResult opened = openHidTransport("73011234 HID", sink);
+    EXPECT_EQ(opened.transport, nullptr);
+    EXPECT_FALSE(opened.refused);
 }
 
 }  // namespace
