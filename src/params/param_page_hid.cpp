@@ -3,6 +3,7 @@
 #include <array>
 
 #include "params/control_names.h"
+#include "params/power_on_choices.h"
 #include "params/reader_option_models.h"
 
 namespace orvex::app {
@@ -69,13 +70,7 @@ ViewState ParamPageHid::view() const {
     view[controls::numbered(controls::kMode, 2)].checked = v_.modeIndex == 1;
     view[controls::numbered(controls::kMode, 3)].checked = v_.modeIndex == 2;
     view[controls::numbered(controls::kMode, 2)].enabled = hasCapability(caps_, kCapExtended);
-    const bool powerOn = hasCapability(caps_, kCapPowerOnMode);
-    for (int i = 0; i < 3; ++i)
-        view[controls::numbered(controls::kPowerOn, i)].checked = v_.powerOnIndex == i;
-    view[controls::numbered(controls::kPowerOn, 0)].enabled =
-        view[controls::numbered(controls::kPowerOn, 1)].enabled = powerOn;
-    view[controls::numbered(controls::kPowerOn, 2)].enabled =
-        powerOn && hasCapability(caps_, kCapSilentReaderMode);
+    showPowerOnChoices(view, v_.powerOnIndex, caps_);
     view[controls::kTimeout].enabled = mode == 0 || mode == 2;
     view[controls::kCycleTime].enabled = mode == 3;
     view[controls::kSensor].shown = hasCapability(caps_, kCapSensorOutput);

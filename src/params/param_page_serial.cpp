@@ -7,6 +7,7 @@
 #include "base/message_ids.h"
 #include "params/control_names.h"
 #include "params/page_text.h"
+#include "params/power_on_choices.h"
 
 namespace orvex::app {
 
@@ -121,13 +122,7 @@ ViewState ParamPageSerial::view() const {
     for (int i = 0; i < 4; ++i) view[controls::numbered(controls::kMode, i)].checked = v_.mode == i;
     view[controls::numbered(controls::kMode, 2)].enabled = hasCapability(caps_, kCapExtended);
 
-    const bool powerOn = hasCapability(caps_, kCapPowerOnMode);
-    for (int i = 0; i < 3; ++i)
-        view[controls::numbered(controls::kPowerOn, i)].checked = v_.powerOnIndex == i;
-    view[controls::numbered(controls::kPowerOn, 0)].enabled =
-        view[controls::numbered(controls::kPowerOn, 1)].enabled = powerOn;
-    view[controls::numbered(controls::kPowerOn, 2)].enabled =
-        powerOn && hasCapability(caps_, kCapSilentReaderMode);
+    showPowerOnChoices(view, v_.powerOnIndex, caps_);
 
     view[controls::kTimeout].enabled = v_.mode == 0 || v_.mode == 2;
     view[controls::kCycleTime].enabled = v_.mode == 3;
