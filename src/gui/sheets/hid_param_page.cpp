@@ -24,6 +24,8 @@
 
 namespace orvex::gui {
 
+namespace controls = app::controls;
+
 namespace {
 // Mode radios of this page: modes 0, 2 and 3.
 constexpr std::array<int, 3> kModes{0, 2, 3};
@@ -89,7 +91,7 @@ HidParamPage::HidParamPage(app::ParamPageHid &model, app::KeyTable &table, app::
     for (int i = 0; i < 3; ++i) {
         auto *r = new QRadioButton(modeGroup_);
         r->setAutoExclusive(false);
-        const std::string name = app::controls::numbered(app::controls::kMode, kModes[std::size_t(i)]);
+        const std::string name = controls::numbered(controls::kMode, kModes[std::size_t(i)]);
         r->setObjectName(QString::fromStdString(name));
         binding_.add(name, r);
         connect(r, &QRadioButton::clicked, this, [this, i] {
@@ -100,7 +102,7 @@ HidParamPage::HidParamPage(app::ParamPageHid &model, app::KeyTable &table, app::
         modeLayout->addWidget(r);
     }
     sensor_ = new QCheckBox(modeGroup_);
-    binding_.add(app::controls::kSensor, sensor_);
+    binding_.add(controls::kSensor, sensor_);
     connect(sensor_, &QCheckBox::clicked, this, [this](bool on) {
         model_.values().sensor = on;
         refresh();
@@ -112,7 +114,7 @@ HidParamPage::HidParamPage(app::ParamPageHid &model, app::KeyTable &table, app::
     for (int i = 0; i < 3; ++i) {
         auto *r = new QRadioButton(powerOnGroup_);
         r->setAutoExclusive(false);
-        const std::string name = app::controls::numbered(app::controls::kPowerOn, i);
+        const std::string name = controls::numbered(controls::kPowerOn, i);
         r->setObjectName(QString::fromStdString(name));
         binding_.add(name, r);
         connect(r, &QRadioButton::clicked, this, [this, i] {
@@ -127,10 +129,10 @@ HidParamPage::HidParamPage(app::ParamPageHid &model, app::KeyTable &table, app::
     cycleLabel_ = new QLabel(this);
     timeoutLabel_ = new QLabel(this);
     timing->addWidget(cycleLabel_, 0, 0);
-    timing->addWidget(edit(app::controls::kCycleTime, &app::ParamPageHidValues::cycleTime), 0, 1);
+    timing->addWidget(edit(controls::kCycleTime, &app::ParamPageHidValues::cycleTime), 0, 1);
     timing->addWidget(new QLabel(QStringLiteral("ms"), this), 0, 2);
     timing->addWidget(timeoutLabel_, 1, 0);
-    timing->addWidget(edit(app::controls::kTimeout, &app::ParamPageHidValues::timeout), 1, 1);
+    timing->addWidget(edit(controls::kTimeout, &app::ParamPageHidValues::timeout), 1, 1);
     timing->addWidget(new QLabel(QStringLiteral("ms"), this), 1, 2);
     timing->setColumnStretch(3, 1);
 

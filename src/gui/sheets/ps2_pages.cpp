@@ -16,6 +16,8 @@
 
 namespace orvex::gui {
 
+namespace controls = app::controls;
+
 namespace {
 // The representation radios in code order; code 3 is the hidden "Leer".
 constexpr std::array<const char *, 5> kReprTexts{"data.repr.0", "data.repr.1", "data.repr.2",
@@ -29,8 +31,8 @@ Ps2DataPage::Ps2DataPage(app::DataPagePs2 &model, app::ConnectContext &ctx, QWid
     for (int i = 0; i < 5; ++i) {
         auto *r = new QRadioButton(reprGroup_);
         r->setAutoExclusive(false);
-        r->setObjectName(QString::fromStdString(app::controls::numbered(app::controls::kRepr, i)));
-        binding_.add(app::controls::numbered(app::controls::kRepr, i), r);
+        r->setObjectName(QString::fromStdString(controls::numbered(controls::kRepr, i)));
+        binding_.add(controls::numbered(controls::kRepr, i), r);
         connect(r, &QRadioButton::clicked, this, [this, i] {
             model_.values().representation = i;
             refresh();
@@ -43,7 +45,7 @@ Ps2DataPage::Ps2DataPage(app::DataPagePs2 &model, app::ConnectContext &ctx, QWid
     for (int i = 0; i < 2; ++i) {
         auto *r = new QRadioButton(formatGroup_);
         r->setAutoExclusive(false);
-        const std::string name = i == 0 ? app::controls::kSelUid : app::controls::kSelBlocks;
+        const std::string name = i == 0 ? controls::kSelUid : controls::kSelBlocks;
         r->setObjectName(QString::fromStdString(name));
         binding_.add(name, r);
         connect(r, &QRadioButton::clicked, this, [this, i] {
@@ -56,7 +58,7 @@ Ps2DataPage::Ps2DataPage(app::DataPagePs2 &model, app::ConnectContext &ctx, QWid
     auto *blockRow = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
         auto *b = new QLineEdit(formatGroup_);
-        const std::string name = app::controls::numbered(app::controls::kBlock, i + 1);
+        const std::string name = controls::numbered(controls::kBlock, i + 1);
         b->setObjectName(QString::fromStdString(name));
         b->setMaximumWidth(40);
         binding_.add(name, b);
@@ -70,25 +72,25 @@ Ps2DataPage::Ps2DataPage(app::DataPagePs2 &model, app::ConnectContext &ctx, QWid
     format->addLayout(blockRow);
 
     auto *info = new QGroupBox(this);
-    binding_.addText(app::controls::kInfoBox, info);
+    binding_.addText(controls::kInfoBox, info);
     auto *infoLayout = new QVBoxLayout(info);
     for (int i = 1; i <= 4; ++i) {
         auto *l = new QLabel(info);
-        binding_.addText(app::controls::numbered(app::controls::kInfo, i), l);
+        binding_.addText(controls::numbered(controls::kInfo, i), l);
         infoLayout->addWidget(l);
     }
 
     charCountLabel_ = new QLabel(this);
     charCount_ = new QLineEdit(this);
-    charCount_->setObjectName(QString::fromLatin1(app::controls::kCharCount));
+    charCount_->setObjectName(QString::fromLatin1(controls::kCharCount));
     charCount_->setMaximumWidth(50);
-    binding_.add(app::controls::kCharCount, charCount_);
+    binding_.add(controls::kCharCount, charCount_);
     connect(charCount_, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (!refreshing_) model_.values().charCount = t.toStdString();
     });
     readContent_ = new QPushButton(this);
     readContent_->setAutoDefault(false);
-    binding_.add(app::controls::kReadContent, readContent_);
+    binding_.add(controls::kReadContent, readContent_);
     connect(readContent_, &QPushButton::clicked, this, [this] { openPageReadContent(this, ctx_); });
 
     auto *count = new QHBoxLayout;
@@ -146,10 +148,9 @@ Ps2ParamPage::Ps2ParamPage(app::ParamPagePs2 &model, QWidget *parent)
         grid->addWidget(edit, r, 1);
         grid->addWidget(new QLabel(QString::fromLatin1(unit), this), r, 2);
     };
-    row(0, delayLabel_, delay_, app::controls::kDelay, "ms", &app::ParamPagePs2Values::delay);
-    row(1, frequencyLabel_, frequency_, app::controls::kFrequency, "kHz",
-        &app::ParamPagePs2Values::frequency);
-    row(2, timeoutLabel_, timeout_, app::controls::kTimeout, "ms", &app::ParamPagePs2Values::timeout);
+    row(0, delayLabel_, delay_, controls::kDelay, "ms", &app::ParamPagePs2Values::delay);
+    row(1, frequencyLabel_, frequency_, controls::kFrequency, "kHz", &app::ParamPagePs2Values::frequency);
+    row(2, timeoutLabel_, timeout_, controls::kTimeout, "ms", &app::ParamPagePs2Values::timeout);
     grid->setColumnStretch(3, 1);
     auto *page = new QVBoxLayout(this);
     page->addLayout(grid);

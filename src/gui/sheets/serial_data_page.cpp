@@ -19,16 +19,18 @@
 
 namespace orvex::gui {
 
+namespace controls = app::controls;
+
 using app::DataPageSerialValues;
 using app::Family;
 
 namespace {
-constexpr std::array<const char *, 4> kFamilyNames{app::controls::kFamIso, app::controls::kFamMifare,
-                                                   app::controls::kFamIcode1, app::controls::kFamDesfire};
+constexpr std::array<const char *, 4> kFamilyNames{controls::kFamIso, controls::kFamMifare,
+                                                   controls::kFamIcode1, controls::kFamDesfire};
 constexpr std::array<const char *, 4> kFamilyTexts{"data.family.iso", "data.family.mifare",
                                                    "data.family.icode1", "data.family.desfire"};
-constexpr std::array<const char *, 3> kSelectionNames{app::controls::kSelUid, app::controls::kSelSingle,
-                                                      app::controls::kSelSequence};
+constexpr std::array<const char *, 3> kSelectionNames{controls::kSelUid, controls::kSelSingle,
+                                                      controls::kSelSequence};
 }  // namespace
 
 QLineEdit *SerialDataPage::edit(const std::string &name, std::string DataPageSerialValues::*member) {
@@ -75,8 +77,8 @@ SerialDataPage::SerialDataPage(const std::string &id, app::DataPageSerial &model
     for (int i = 0; i < 6; ++i) {
         auto *r = new QRadioButton(reprGroup_);
         r->setAutoExclusive(false);  // the model keeps exactly one checked
-        r->setObjectName(QString::fromStdString(app::controls::numbered(app::controls::kRepr, i)));
-        binding_.add(app::controls::numbered(app::controls::kRepr, i), r);
+        r->setObjectName(QString::fromStdString(controls::numbered(controls::kRepr, i)));
+        binding_.add(controls::numbered(controls::kRepr, i), r);
         connect(r, &QRadioButton::clicked, this, [this, i] {
             model_.values().representation = i;
             changed();
@@ -114,14 +116,14 @@ SerialDataPage::SerialDataPage(const std::string &id, app::DataPageSerial &model
     }
     auto *blockRow = new QHBoxLayout;
     blockSelect_ = new QPushButton(QStringLiteral("?"), formatGroup_);
-    blockSelect_->setObjectName(QString::fromLatin1(app::controls::kBlockSelect));
+    blockSelect_->setObjectName(QString::fromLatin1(controls::kBlockSelect));
     blockSelect_->setFixedWidth(28);
-    binding_.add(app::controls::kBlockSelect, blockSelect_);
+    binding_.add(controls::kBlockSelect, blockSelect_);
     connect(blockSelect_, &QPushButton::clicked, this, &SerialDataPage::pickBlocks);
     blockRow->addWidget(blockSelect_);
     for (int i = 0; i < 4; ++i) {
         auto *b = new QLineEdit(formatGroup_);
-        const std::string name = app::controls::numbered(app::controls::kBlock, i + 1);
+        const std::string name = controls::numbered(controls::kBlock, i + 1);
         b->setObjectName(QString::fromStdString(name));
         b->setValidator(nullptr);
         b->setMaximumWidth(50);
@@ -136,34 +138,34 @@ SerialDataPage::SerialDataPage(const std::string &id, app::DataPageSerial &model
     blockRow->addStretch();
     format->addLayout(blockRow, 2, 0, 1, 4);
     auto *desfireRow = new QHBoxLayout;
-    appIdLabel_ = label(app::controls::kAppIdLabel);
+    appIdLabel_ = label(controls::kAppIdLabel);
     desfireRow->addWidget(appIdLabel_);
-    desfireRow->addWidget(edit(app::controls::kAppId, &DataPageSerialValues::appId));
-    fileIdLabel_ = label(app::controls::kFileIdLabel);
+    desfireRow->addWidget(edit(controls::kAppId, &DataPageSerialValues::appId));
+    fileIdLabel_ = label(controls::kFileIdLabel);
     desfireRow->addWidget(fileIdLabel_);
-    desfireRow->addWidget(edit(app::controls::kFileId, &DataPageSerialValues::fileId));
-    modeLabel_ = label(app::controls::kModeLabel);
+    desfireRow->addWidget(edit(controls::kFileId, &DataPageSerialValues::fileId));
+    modeLabel_ = label(controls::kModeLabel);
     desfireRow->addWidget(modeLabel_);
-    desfireMode_ = combo(app::controls::kDesfireMode, &DataPageSerialValues::desfireMode);
+    desfireMode_ = combo(controls::kDesfireMode, &DataPageSerialValues::desfireMode);
     desfireRow->addWidget(desfireMode_);
     format->addLayout(desfireRow, 3, 0, 1, 4);
     auto *sequenceRow = new QHBoxLayout;
-    startBlockLabel_ = label(app::controls::kStartBlockLabel);
+    startBlockLabel_ = label(controls::kStartBlockLabel);
     sequenceRow->addWidget(startBlockLabel_);
-    sequenceRow->addWidget(edit(app::controls::kStartBlock, &DataPageSerialValues::startBlock));
-    lengthLabel_ = label(app::controls::kLengthLabel);
+    sequenceRow->addWidget(edit(controls::kStartBlock, &DataPageSerialValues::startBlock));
+    lengthLabel_ = label(controls::kLengthLabel);
     sequenceRow->addWidget(lengthLabel_);
-    sequenceRow->addWidget(edit(app::controls::kLength, &DataPageSerialValues::length));
+    sequenceRow->addWidget(edit(controls::kLength, &DataPageSerialValues::length));
     sequenceRow->addStretch();
     format->addLayout(sequenceRow, 4, 0, 1, 4);
 
     // Info box.
     infoBox_ = new QGroupBox(this);
-    binding_.addText(app::controls::kInfoBox, infoBox_);
+    binding_.addText(controls::kInfoBox, infoBox_);
     auto *infoLayout = new QVBoxLayout(infoBox_);
     for (int i = 1; i <= 5; ++i) {
         auto *l = new QLabel(infoBox_);
-        const std::string name = app::controls::numbered(app::controls::kInfo, i);
+        const std::string name = controls::numbered(controls::kInfo, i);
         l->setObjectName(QString::fromStdString(name));
         binding_.addText(name, l);
         infoLayout->addWidget(l);
@@ -173,67 +175,67 @@ SerialDataPage::SerialDataPage(const std::string &id, app::DataPageSerial &model
     auto *output = new QGridLayout;
     charCountLabel_ = new QLabel(this);
     output->addWidget(charCountLabel_, 0, 0);
-    QLineEdit *count = edit(app::controls::kCharCount, &DataPageSerialValues::charCount);
+    QLineEdit *count = edit(controls::kCharCount, &DataPageSerialValues::charCount);
     count->setMaximumWidth(50);
     output->addWidget(count, 0, 1);
-    usedBytesLabel_ = label(app::controls::kUsedBytesLabel);
+    usedBytesLabel_ = label(controls::kUsedBytesLabel);
     output->addWidget(usedBytesLabel_, 1, 0);
     auto *used = new QHBoxLayout;
-    QLineEdit *from = edit(app::controls::kUsedBytesFrom, &DataPageSerialValues::usedBytesFrom);
+    QLineEdit *from = edit(controls::kUsedBytesFrom, &DataPageSerialValues::usedBytesFrom);
     from->setMaximumWidth(50);
     used->addWidget(from);
-    dash_ = label(app::controls::kUsedBytesDash);
+    dash_ = label(controls::kUsedBytesDash);
     dash_->setText(QStringLiteral("-"));
     used->addWidget(dash_);
-    QLineEdit *to = edit(app::controls::kUsedBytesTo, &DataPageSerialValues::usedBytesTo);
+    QLineEdit *to = edit(controls::kUsedBytesTo, &DataPageSerialValues::usedBytesTo);
     to->setMaximumWidth(50);
     usedBytesLabel_->setBuddy(from);
     usedTo_ = to;
     used->addWidget(to);
     used->addStretch();
     output->addLayout(used, 1, 1);
-    byteReverse_ = check(app::controls::kByteReverse, &DataPageSerialValues::byteReverse);
-    bitReverse_ = check(app::controls::kBitReverse, &DataPageSerialValues::bitReverse);
-    leftAlign_ = check(app::controls::kLeftAlign, &DataPageSerialValues::leftAlign);
+    byteReverse_ = check(controls::kByteReverse, &DataPageSerialValues::byteReverse);
+    bitReverse_ = check(controls::kBitReverse, &DataPageSerialValues::bitReverse);
+    leftAlign_ = check(controls::kLeftAlign, &DataPageSerialValues::leftAlign);
     output->addWidget(byteReverse_, 2, 0, 1, 2);
     output->addWidget(bitReverse_, 3, 0, 1, 2);
     output->addWidget(leftAlign_, 4, 0, 1, 2);
-    typeIdBeforeLabel_ = label(app::controls::kTypeIdBeforeLabel);
+    typeIdBeforeLabel_ = label(controls::kTypeIdBeforeLabel);
     output->addWidget(typeIdBeforeLabel_, 5, 0);
-    QLineEdit *before = edit(app::controls::kTypeIdBefore, &DataPageSerialValues::typeIdBefore);
+    QLineEdit *before = edit(controls::kTypeIdBefore, &DataPageSerialValues::typeIdBefore);
     before->setMaximumWidth(30);
     output->addWidget(before, 5, 1);
-    typeIdAfterLabel_ = label(app::controls::kTypeIdAfterLabel);
+    typeIdAfterLabel_ = label(controls::kTypeIdAfterLabel);
     output->addWidget(typeIdAfterLabel_, 6, 0);
-    QLineEdit *after = edit(app::controls::kTypeIdAfter, &DataPageSerialValues::typeIdAfter);
+    QLineEdit *after = edit(controls::kTypeIdAfter, &DataPageSerialValues::typeIdAfter);
     after->setMaximumWidth(30);
     output->addWidget(after, 6, 1);
 
     // Transponder keys and ISO 15693 options.
     keyGroup_ = new QGroupBox(this);
-    binding_.add(app::controls::kKeyGroup, keyGroup_);
+    binding_.add(controls::kKeyGroup, keyGroup_);
     auto *keys = new QGridLayout(keyGroup_);
-    keyActive_ = check(app::controls::kKeyActive, &DataPageSerialValues::keyActive);
+    keyActive_ = check(controls::kKeyActive, &DataPageSerialValues::keyActive);
     keys->addWidget(keyActive_, 0, 0, 1, 4);
-    mifareKeyLabel_ = label(app::controls::kMifareKeyLabel);
+    mifareKeyLabel_ = label(controls::kMifareKeyLabel);
     keys->addWidget(mifareKeyLabel_, 1, 0);
-    keys->addWidget(edit(app::controls::kMifareKey, &DataPageSerialValues::mifareKey), 1, 1, 1, 3);
-    mifareKeyTypeLabel_ = label(app::controls::kMifareKeyTypeLabel);
+    keys->addWidget(edit(controls::kMifareKey, &DataPageSerialValues::mifareKey), 1, 1, 1, 3);
+    mifareKeyTypeLabel_ = label(controls::kMifareKeyTypeLabel);
     keys->addWidget(mifareKeyTypeLabel_, 2, 0);
-    mifareKeyType_ = combo(app::controls::kMifareKeyType, &DataPageSerialValues::mifareKeyType);
+    mifareKeyType_ = combo(controls::kMifareKeyType, &DataPageSerialValues::mifareKeyType);
     keys->addWidget(mifareKeyType_, 2, 1);
-    desfireKeyTypeLabel_ = label(app::controls::kDesfireKeyTypeLabel);
+    desfireKeyTypeLabel_ = label(controls::kDesfireKeyTypeLabel);
     keys->addWidget(desfireKeyTypeLabel_, 3, 0);
-    desfireKeyType_ = combo(app::controls::kDesfireKeyType, &DataPageSerialValues::desfireKeyType);
+    desfireKeyType_ = combo(controls::kDesfireKeyType, &DataPageSerialValues::desfireKeyType);
     keys->addWidget(desfireKeyType_, 3, 1);
-    desfireKeyLabel_ = label(app::controls::kDesfireKeyLabel);
+    desfireKeyLabel_ = label(controls::kDesfireKeyLabel);
     keys->addWidget(desfireKeyLabel_, 4, 0);
-    QLineEdit *number = edit(app::controls::kDesfireKeyNumber, &DataPageSerialValues::desfireKeyNumber);
+    QLineEdit *number = edit(controls::kDesfireKeyNumber, &DataPageSerialValues::desfireKeyNumber);
     number->setMaximumWidth(40);
     keys->addWidget(number, 4, 1);
-    keys->addWidget(edit(app::controls::kDesfireKey, &DataPageSerialValues::desfireKey), 5, 0, 1, 4);
-    highDataRate_ = check(app::controls::kHighDataRate, &DataPageSerialValues::highDataRate);
-    twoSubcarrier_ = check(app::controls::kTwoSubcarrier, &DataPageSerialValues::twoSubcarrier);
+    keys->addWidget(edit(controls::kDesfireKey, &DataPageSerialValues::desfireKey), 5, 0, 1, 4);
+    highDataRate_ = check(controls::kHighDataRate, &DataPageSerialValues::highDataRate);
+    twoSubcarrier_ = check(controls::kTwoSubcarrier, &DataPageSerialValues::twoSubcarrier);
     keys->addWidget(highDataRate_, 6, 0, 1, 2);
     keys->addWidget(twoSubcarrier_, 6, 2, 1, 2);
 
@@ -243,8 +245,8 @@ SerialDataPage::SerialDataPage(const std::string &id, app::DataPageSerial &model
 
     functionTest_ = new QPushButton(this);
     readContent_ = new QPushButton(this);
-    binding_.add(app::controls::kFunctionTest, functionTest_);
-    binding_.add(app::controls::kReadContent, readContent_);
+    binding_.add(controls::kFunctionTest, functionTest_);
+    binding_.add(controls::kReadContent, readContent_);
     connect(functionTest_, &QPushButton::clicked, this, [this] { openPageFunctionTest(this, ctx_, flags_); });
     connect(readContent_, &QPushButton::clicked, this, [this] { openPageReadContent(this, ctx_); });
     for (QPushButton *b : {functionTest_, readContent_, blockSelect_}) b->setAutoDefault(false);

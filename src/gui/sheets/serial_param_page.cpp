@@ -17,6 +17,8 @@
 
 namespace orvex::gui {
 
+namespace controls = app::controls;
+
 using app::ParamPageSerialValues;
 
 namespace {
@@ -50,14 +52,14 @@ SerialParamPage::SerialParamPage(app::ParamPageSerial &model, app::ConnectContex
     for (int i = 0; i < 4; ++i) {
         auto *r = new QRadioButton(modeGroup_);
         r->setAutoExclusive(false);
-        r->setObjectName(QString::fromStdString(app::controls::numbered(app::controls::kMode, i)));
-        binding_.add(app::controls::numbered(app::controls::kMode, i), r);
+        r->setObjectName(QString::fromStdString(controls::numbered(controls::kMode, i)));
+        binding_.add(controls::numbered(controls::kMode, i), r);
         toggle(r, [this, i](bool) { model_.values().mode = i; });
         modes_[std::size_t(i)] = r;
         modeLayout->addWidget(r);
     }
     sensor_ = new QCheckBox(modeGroup_);
-    binding_.add(app::controls::kSensor, sensor_);
+    binding_.add(controls::kSensor, sensor_);
     toggle(sensor_, [this](bool on) { model_.values().sensor = on; });
     modeLayout->addWidget(sensor_);
 
@@ -65,9 +67,9 @@ SerialParamPage::SerialParamPage(app::ParamPageSerial &model, app::ConnectContex
     cycleLabel_ = new QLabel(this);
     timeoutLabel_ = new QLabel(this);
     requestLabel_ = new QLabel(this);
-    QLineEdit *cycle = edit(app::controls::kCycleTime, &ParamPageSerialValues::cycleTime);
-    QLineEdit *timeout = edit(app::controls::kTimeout, &ParamPageSerialValues::timeout);
-    QLineEdit *request = edit(app::controls::kRequestChar, &ParamPageSerialValues::requestChar);
+    QLineEdit *cycle = edit(controls::kCycleTime, &ParamPageSerialValues::cycleTime);
+    QLineEdit *timeout = edit(controls::kTimeout, &ParamPageSerialValues::timeout);
+    QLineEdit *request = edit(controls::kRequestChar, &ParamPageSerialValues::requestChar);
     // Each field is named by its label (screen readers, Alt+letter).
     cycleLabel_->setBuddy(cycle);
     timeoutLabel_->setBuddy(timeout);
@@ -83,7 +85,7 @@ SerialParamPage::SerialParamPage(app::ParamPageSerial &model, app::ConnectContex
     timing->addWidget(request, 2, 1);
 
     dtr_ = new QCheckBox(this);
-    binding_.add(app::controls::kDtr, dtr_);
+    binding_.add(controls::kDtr, dtr_);
     toggle(dtr_, [this](bool on) { model_.values().dtr = on; });
 
     powerOnGroup_ = new QGroupBox(this);
@@ -91,36 +93,36 @@ SerialParamPage::SerialParamPage(app::ParamPageSerial &model, app::ConnectContex
     for (int i = 0; i < 3; ++i) {
         auto *r = new QRadioButton(powerOnGroup_);
         r->setAutoExclusive(false);
-        r->setObjectName(QString::fromStdString(app::controls::numbered(app::controls::kPowerOn, i)));
-        binding_.add(app::controls::numbered(app::controls::kPowerOn, i), r);
+        r->setObjectName(QString::fromStdString(controls::numbered(controls::kPowerOn, i)));
+        binding_.add(controls::numbered(controls::kPowerOn, i), r);
         toggle(r, [this, i](bool) { model_.values().powerOnIndex = i; });
         powerOn_[std::size_t(i)] = r;
         powerLayout->addWidget(r);
     }
 
     interfaceGroup_ = new QGroupBox(this);
-    binding_.add(app::controls::kInterfaceGroup, interfaceGroup_);
+    binding_.add(controls::kInterfaceGroup, interfaceGroup_);
     auto *line = new QGridLayout(interfaceGroup_);
-    baudLabel_ = label(app::controls::kBaudLabel);
-    parityLabel_ = label(app::controls::kParityLabel);
-    stopBitsLabel_ = label(app::controls::kStopBitsLabel);
-    currentLabel_ = label(app::controls::kCurrentLabel);
-    setLabel_ = label(app::controls::kSetLabel);
+    baudLabel_ = label(controls::kBaudLabel);
+    parityLabel_ = label(controls::kParityLabel);
+    stopBitsLabel_ = label(controls::kStopBitsLabel);
+    currentLabel_ = label(controls::kCurrentLabel);
+    setLabel_ = label(controls::kSetLabel);
     line->addWidget(baudLabel_, 0, 1);
     line->addWidget(parityLabel_, 0, 2);
     line->addWidget(stopBitsLabel_, 0, 3);
     line->addWidget(currentLabel_, 1, 0);
-    line->addWidget(label(app::controls::kCurrentBaud), 1, 1);
-    line->addWidget(label(app::controls::kCurrentParity), 1, 2);
-    line->addWidget(label(app::controls::kCurrentStopBits), 1, 3);
+    line->addWidget(label(controls::kCurrentBaud), 1, 1);
+    line->addWidget(label(controls::kCurrentParity), 1, 2);
+    line->addWidget(label(controls::kCurrentStopBits), 1, 3);
     line->addWidget(setLabel_, 2, 0);
     baud_ = new QComboBox(interfaceGroup_);
     baud_->addItems(kBaudRates);
     parity_ = new QComboBox(interfaceGroup_);
     stopBits_ = new QComboBox(interfaceGroup_);
-    binding_.add(app::controls::kBaudSet, baud_);
-    binding_.add(app::controls::kParitySet, parity_);
-    binding_.add(app::controls::kStopBitsSet, stopBits_);
+    binding_.add(controls::kBaudSet, baud_);
+    binding_.add(controls::kParitySet, parity_);
+    binding_.add(controls::kStopBitsSet, stopBits_);
     // The column headings name the fields below them.
     baudLabel_->setBuddy(baud_);
     parityLabel_->setBuddy(parity_);
@@ -139,23 +141,23 @@ SerialParamPage::SerialParamPage(app::ParamPageSerial &model, app::ConnectContex
     });
 
     tcpGroup_ = new QGroupBox(this);
-    binding_.add(app::controls::kTcpGroup, tcpGroup_);
+    binding_.add(controls::kTcpGroup, tcpGroup_);
     auto *tcp = new QGridLayout(tcpGroup_);
     tcpClient_ = new QCheckBox(tcpGroup_);
-    binding_.add(app::controls::kTcpClient, tcpClient_);
+    binding_.add(controls::kTcpClient, tcpClient_);
     toggle(tcpClient_, [this](bool on) { model_.values().tcpClient = on; });
-    ipLabel_ = label(app::controls::kRemoteIpLabel);
-    portLabel_ = label(app::controls::kRemotePortLabel);
+    ipLabel_ = label(controls::kRemoteIpLabel);
+    portLabel_ = label(controls::kRemotePortLabel);
     tcp->addWidget(tcpClient_, 0, 0, 1, 2);
     tcp->addWidget(ipLabel_, 1, 0);
-    tcp->addWidget(edit(app::controls::kRemoteIp, &ParamPageSerialValues::remoteIp), 1, 1);
+    tcp->addWidget(edit(controls::kRemoteIp, &ParamPageSerialValues::remoteIp), 1, 1);
     tcp->addWidget(portLabel_, 2, 0);
-    tcp->addWidget(edit(app::controls::kRemotePort, &ParamPageSerialValues::remotePort), 2, 1);
+    tcp->addWidget(edit(controls::kRemotePort, &ParamPageSerialValues::remotePort), 2, 1);
 
     functionTest_ = new QPushButton(this);
     readContent_ = new QPushButton(this);
-    binding_.add(app::controls::kFunctionTest, functionTest_);
-    binding_.add(app::controls::kReadContent, readContent_);
+    binding_.add(controls::kFunctionTest, functionTest_);
+    binding_.add(controls::kReadContent, readContent_);
     for (QPushButton *b : {functionTest_, readContent_}) b->setAutoDefault(false);
     connect(functionTest_, &QPushButton::clicked, this, [this] { openPageFunctionTest(this, ctx_, flags_); });
     connect(readContent_, &QPushButton::clicked, this, [this] { openPageReadContent(this, ctx_); });
