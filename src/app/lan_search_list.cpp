@@ -12,8 +12,6 @@ namespace {
 
 constexpr std::chrono::milliseconds kSettleAfterChange{300};
 
-bool sameText(const std::string &a, const std::string &b) { return text::equalIgnoringCase(a, b); }
-
 // A reader on DHCP is listed by the filtered search as "[name]" and by the
 // unfiltered one as "[name]a.b.c.d-port": the bracket part is the key.
 std::string keyOf(const std::string &entry) {
@@ -39,7 +37,7 @@ std::vector<LanListItem> mergeLanSearch(const std::vector<std::string> &makerRea
         // full entry) or under its "[name]" alone.
         const std::string key = keyOf(entry);
         auto listed = std::find_if(items.begin(), items.end(), [&](const LanListItem &item) {
-            return sameText(item.text, entry) || sameText(item.text, key);
+            return text::equalIgnoringCase(item.text, entry) || text::equalIgnoringCase(item.text, key);
         });
         if (listed == items.end())
             items.push_back({entry, LanOtherDevice});
