@@ -43,7 +43,7 @@ namespace {
 
 constexpr QSize kInitialSize(700, 670);
 constexpr int kToolButtonSize = 50;
-constexpr int kToolIconSize = 36;
+constexpr int kToolIconSize = 36;  // the build renders the toolbar's icons at this size
 
 // Menu and toolbar commands: menu text name, prompt string (0: none) and
 // toolbar picture (none: not on the toolbar).
@@ -97,10 +97,11 @@ MainWindow::MainWindow(ConnectContext &ctx, QtPrompts &prompts) : ctx_(ctx), pro
         return dialog.exec() == QDialog::Accepted;
     };
 
-    retranslate();
-    useQtTranslations(true);
     const bool firstStart = !storedLanguage(settings);
-    if (userLanguage(settings) == Language::English) switchToEnglish();
+    // The texts are made once, in the language of the start (Qt's German
+    // catalogue only when it is German).
+    if (userLanguage(settings) != Language::English || !useEnglishTexts()) useQtTranslations(true);
+    retranslate();
     // The first start keeps the language it took from the session.
     if (firstStart) ctx_.settings.set(settings::kLanguage, language_);
     setWindowTitle(uiText(app::msg::kProgramTitle));
@@ -226,14 +227,18 @@ void MainWindow::broadcastLanguageChange() {
     }
 }
 
-void MainWindow::switchToEnglish() {
-    if (language_ == 1) return;
+bool MainWindow::useEnglishTexts() {
     if (!StringTable::instance().loadEnglish()) {
         prompts_.showMessage(StringTable::instance().text(app::msg::kLanguageMissing), MessageIcon::Warning);
-        return;
+        return false;
     }
     language_ = 1;
     useQtTranslations(false);
+    return true;
+}
+
+void MainWindow::switchToEnglish() {
+    if (language_ == 1 || !useEnglishTexts()) return;
     broadcastLanguageChange();
     updateCommandStates();
 }

@@ -71,6 +71,9 @@ private:
     void createStatusBar();
     void retranslate();
     void broadcastLanguageChange();
+    // Loads the English texts (and leaves Qt's German catalogue); false, after
+    // saying so, when they cannot be loaded.
+    bool useEnglishTexts();
     bool runInterfaceDialog();
     // The stored port is about to be tried: the status line says where, and
     // an interface dialog that follows says why it opened.
