@@ -16,6 +16,8 @@ constexpr QSize kClientSize(720, 450);
 PictureView::PictureView(QWidget *parent) : QWidget(parent) {
     pictureSize_ = artworkSize(kPicture);
     setAutoFillBackground(false);
+    // Every pixel is painted here: the window need not fill its background first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 int PictureView::dpi() const {
@@ -51,13 +53,21 @@ void PictureView::paintEvent(QPaintEvent *) {
 
     const QSize target = scaled(pictureSize_);
     const qreal ratio = devicePixelRatioF();
-    if (rendered_.isNull() || rendered_.size() != target * ratio) {
-        rendered_ = renderArtwork(kPicture, target, ratio);
-        background_ = rendered_.isNull() ? palette().window().color() : rendered_.pixelColor(0, 0);
+    QImage picture;
+    if (ratio == 1.0 && target == pictureSize_) {
+        // The build's rendering: read again for each paint (rare, the window
+        // keeps what it showed) instead of held in memory.
+        picture = prerenderedArtwork(kPicture, target);
     }
+    if (picture.isNull()) {
+        if (rendered_.isNull() || rendered_.size() != target * ratio)
+            rendered_ = renderSvgArtwork(kPicture, target, ratio);
+        picture = rendered_;
+    }
+    const QColor background = picture.isNull() ? palette().window().color() : picture.pixelColor(0, 0);
     QPainter painter(this);
-    painter.fillRect(rect(), background_);
-    if (!rendered_.isNull()) painter.drawImage(QPoint((width() - target.width()) / 2, 0), rendered_);
+    painter.fillRect(rect(), background);
+    if (!picture.isNull()) painter.drawImage(QPoint((width() - target.width()) / 2, 0), picture);
 }
 
 }  // namespace orvex::gui

@@ -1,0 +1,71 @@
+// The pictures rendered at build time are what the SVG renders to, and the
+// program draws them only where they fit: at their size and scale 1.
+#include <QDir>
+#include <QIcon>
+#include <QSvgRenderer>
+#include <QtTest>
+
+#include "gui/app/artwork.h"
+
+using namespace orvex;
+
+namespace {
+
+QImage premultiplied(const QImage &image) {
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// "tb_read@36x36.png" and "view.png" come from tb_read.svg and view.svg.
+QString svgOf(const QString &built) {
+    return built.section(QLatin1Char('@'), 0, 0).section(QLatin1Char('.'), 0, 0) + ".svg";
+}
+
+}  // namespace
+
+class ArtworkTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void builtPicturesMatchTheirSvg() {
+        QCOMPARE(gui::artworkSize(QStringLiteral("view.svg")), QSize(720, 450));
+        const QStringList built = QDir(QStringLiteral(":/prerendered")).entryList(QDir::Files);
+        // The window's picture and the six toolbar icons.
+        QCOMPARE(built.size(), 7);
+        for (const QString &file : built) {
+            const QString svg = svgOf(file);
+            const QImage stored(QStringLiteral(":/prerendered/") + file);
+            QVERIFY2(!stored.isNull(), qPrintable(file));
+            const QImage rendered = gui::renderSvgArtwork(svg, stored.size());
+            QVERIFY2(premultiplied(stored) == premultiplied(rendered), qPrintable(file));
+            QCOMPARE(gui::prerenderedArtwork(svg, stored.size()).size(), stored.size());
+            // Any other size is rendered from the SVG.
+            QVERIFY(gui::prerenderedArtwork(svg, stored.size() + QSize(1, 1)).isNull());
+        }
+    }
+
+    void scaledPicturesComeFromTheSvg() {
+        const QImage twice = gui::renderArtwork(QStringLiteral("view.svg"), QSize(720, 450), 2.0);
+        QCOMPARE(twice.size(), QSize(1440, 900));
+        QCOMPARE(twice.devicePixelRatio(), 2.0);
+        QCOMPARE(premultiplied(twice),
+                 gui::renderSvgArtwork(QStringLiteral("view.svg"), QSize(720, 450), 2.0));
+    }
+
+    void iconsAtEverySizeAndState() {
+        const QIcon icon = gui::artworkIcon(QStringLiteral("tb_read.svg"));
+        const QImage built =
+            premultiplied(gui::prerenderedArtwork(QStringLiteral("tb_read.svg"), QSize(36, 36)));
+        QVERIFY(!built.isNull());
+        QCOMPARE(premultiplied(icon.pixmap(QSize(36, 36)).toImage()), built);
+        QCOMPARE(premultiplied(icon.pixmap(QSize(36, 36), QIcon::Active).toImage()), built);
+        // Disabled is drawn faint; sizes the build has not rendered stay sharp.
+        const QImage disabled = icon.pixmap(QSize(36, 36), QIcon::Disabled).toImage();
+        QCOMPARE(disabled.size(), QSize(36, 36));
+        QVERIFY(premultiplied(disabled) != built);
+        QCOMPARE(premultiplied(icon.pixmap(QSize(72, 72)).toImage()),
+                 gui::renderSvgArtwork(QStringLiteral("tb_read.svg"), QSize(72, 72)));
+    }
+};
+
+QTEST_MAIN(ArtworkTest)
+#include "artwork_test.moc"
