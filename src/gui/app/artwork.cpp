@@ -7,7 +7,9 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 #include <map>
+#include <sys/mman.h>
 #include <tuple>
+#include <utility>
 
 static void initArtworkResources() {
     Q_INIT_RESOURCE(orvexgui);
@@ -41,6 +43,34 @@ QString sizeSuffix(QSize size) { return QStringLiteral("@%1x%2").arg(size.width(
 void readAsPng(QImageReader &reader) {
     reader.setFormat("png");
     reader.setAutoDetectImageFormat(false);
+}
+
+// Large pictures read for one paint and dropped get pages of their own,
+// returned to the system with them: freeing a block that malloc had mapped
+// raises glibc's threshold for mapping, and later blocks up to that size
+// would then stay in the heap after they are freed.
+constexpr qsizetype kOwnPagesFrom = 128 * 1024;
+
+void unmapPicture(void *info) {
+    const auto *pages = static_cast<std::pair<void *, std::size_t> *>(info);
+    munmap(pages->first, pages->second);
+    delete pages;
+}
+
+QImage readPicture(QImageReader &reader) {
+    const QSize size = reader.size();
+    const QImage::Format format = reader.imageFormat();
+    const int depth = format == QImage::Format_Invalid ? 0 : QImage::toPixelFormat(format).bitsPerPixel();
+    const qsizetype bytesPerLine = ((qsizetype(size.width()) * depth + 31) / 32) * 4;
+    const qsizetype bytes = bytesPerLine * size.height();
+    if (size.isEmpty() || depth == 0 || bytes < kOwnPagesFrom) return reader.read();
+    void *data =
+        mmap(nullptr, std::size_t(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (data == MAP_FAILED) return reader.read();
+    QImage image(static_cast<uchar *>(data), size.width(), size.height(), bytesPerLine, format, unmapPicture,
+                 new std::pair<void *, std::size_t>(data, std::size_t(bytes)));
+    if (!reader.read(&image)) return {};
+    return image;
 }
 
 QSize pngSize(const QString &path) {
@@ -102,7 +132,7 @@ QImage prerenderedArtwork(const QString &name, QSize size) {
     if (!QFile::exists(path)) return {};
     QImageReader reader(path);
     readAsPng(reader);
-    return reader.size() == size ? reader.read() : QImage();
+    return reader.size() == size ? readPicture(reader) : QImage();
 }
 
 QImage renderSvgArtwork(const QString &name, QSize size, qreal devicePixelRatio) {

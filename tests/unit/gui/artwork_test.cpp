@@ -2,7 +2,7 @@
 // program draws them only where they fit: at their size and scale 1.
 #include <QDir>
 #include <QIcon>
-#include <QSvgRenderer>
+#include <QImageReader>
 #include <QtTest>
 
 #include "gui/app/artwork.h"
@@ -33,13 +33,14 @@ private slots:
         QCOMPARE(built.size(), 7);
         for (const QString &file : built) {
             const QString svg = svgOf(file);
-            const QImage stored(QStringLiteral(":/prerendered/") + file);
+            const QSize size = QImageReader(QStringLiteral(":/prerendered/") + file).size();
+            const QImage stored = gui::prerenderedArtwork(svg, size);
             QVERIFY2(!stored.isNull(), qPrintable(file));
-            const QImage rendered = gui::renderSvgArtwork(svg, stored.size());
-            QVERIFY2(premultiplied(stored) == premultiplied(rendered), qPrintable(file));
-            QCOMPARE(gui::prerenderedArtwork(svg, stored.size()).size(), stored.size());
+            QCOMPARE(stored.size(), size);
+            QVERIFY2(premultiplied(stored) == premultiplied(gui::renderSvgArtwork(svg, size)),
+                     qPrintable(file));
             // Any other size is rendered from the SVG.
-            QVERIFY(gui::prerenderedArtwork(svg, stored.size() + QSize(1, 1)).isNull());
+            QVERIFY(gui::prerenderedArtwork(svg, size + QSize(1, 1)).isNull());
         }
     }
 
