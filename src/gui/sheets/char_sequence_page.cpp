@@ -1,5 +1,6 @@
 #include "gui/sheets/char_sequence_page.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -7,10 +8,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <map>
+#include <utility>
 
 #include "base/cp1252.h"
 #include "app/string_table.h"
@@ -19,6 +23,24 @@
 #include "keys/key_names.h"
 
 namespace orvex::gui {
+
+namespace {
+
+// The style's arrows, made once for all pages: each icon the style makes holds
+// its pictures at every size (about 90 KiB).
+QIcon styleArrow(const QWidget *page, QStyle::StandardPixmap which) {
+    struct Arrows : QObject {
+        using QObject::QObject;
+        std::map<std::pair<const QStyle *, int>, QIcon> icons;
+    };
+    static QPointer<Arrows> arrows;
+    if (!arrows) arrows = new Arrows(QCoreApplication::instance());
+    QIcon &icon = arrows->icons[{page->style(), which}];
+    if (icon.isNull()) icon = page->style()->standardIcon(which);
+    return icon;
+}
+
+}  // namespace
 
 CharSequencePageWidget::CharSequencePageWidget(const std::string &id, app::CharSequencePage &model,
                                                app::ConnectContext &ctx, app::CapabilityFlags flags,
@@ -35,8 +57,8 @@ CharSequencePageWidget::CharSequencePageWidget(const std::string &id, app::CharS
     insert_ = new QPushButton(this);
     delete_ = new QPushButton(this);
     clear_ = new QPushButton(this);
-    up_ = new QPushButton(style()->standardIcon(QStyle::SP_ArrowUp), QString(), this);
-    down_ = new QPushButton(style()->standardIcon(QStyle::SP_ArrowDown), QString(), this);
+    up_ = new QPushButton(styleArrow(this, QStyle::SP_ArrowUp), QString(), this);
+    down_ = new QPushButton(styleArrow(this, QStyle::SP_ArrowDown), QString(), this);
     functionTest_ = new QPushButton(this);
     readContent_ = new QPushButton(this);
     list_ = new QTreeWidget(this);
