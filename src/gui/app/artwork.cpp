@@ -1,15 +1,15 @@
 #include "gui/app/artwork.h"
 
-#include <QFile>
 #include <QIconEngine>
-#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
+#include <QResource>
 #include <QSvgRenderer>
+#include <QtEndian>
+#include <algorithm>
 #include <map>
-#include <sys/mman.h>
 #include <tuple>
-#include <utility>
+#include <zlib.h>
 
 static void initArtworkResources() {
     Q_INIT_RESOURCE(orvexgui);
@@ -34,49 +34,48 @@ QString prerenderedPath(const QString &name, const QString &suffix) {
     loadResources();
     QString base = name;
     if (base.endsWith(QLatin1String(".svg"))) base.chop(4);
-    return QStringLiteral(":/prerendered/") + base + suffix + QStringLiteral(".png");
+    return QStringLiteral(":/prerendered/") + base + suffix + QStringLiteral(".pixels");
 }
 
 QString sizeSuffix(QSize size) { return QStringLiteral("@%1x%2").arg(size.width()).arg(size.height()); }
 
-// The built-in PNG reader, without asking the image plugins first.
-void readAsPng(QImageReader &reader) {
-    reader.setFormat("png");
-    reader.setAutoDetectImageFormat(false);
+// A build-time rendering (orvexgui-prerender): width, height and QImage
+// format as 32-bit little-endian numbers, then the pixels compressed by zlib.
+struct Pixels {
+    QSize size;
+    QImage::Format format = QImage::Format_Invalid;
+    const uchar *packed = nullptr;
+    qsizetype packedSize = 0;
+};
+
+constexpr qsizetype kPixelsHeader = 12;
+
+Pixels pixelsAt(const QString &path) {
+    const QResource resource(path);
+    // Kept uncompressed by rcc: the data lies in the program's image.
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression ||
+        resource.size() < kPixelsHeader)
+        return {};
+    const uchar *data = resource.data();
+    Pixels pixels;
+    pixels.size = QSize(int(qFromLittleEndian<quint32>(data)), int(qFromLittleEndian<quint32>(data + 4)));
+    pixels.format = QImage::Format(qFromLittleEndian<quint32>(data + 8));
+    if (pixels.format != QImage::Format_RGB32 && pixels.format != QImage::Format_ARGB32_Premultiplied)
+        return {};
+    pixels.packed = data + kPixelsHeader;
+    pixels.packedSize = resource.size() - kPixelsHeader;
+    return pixels;
 }
 
-// Large pictures read for one paint and dropped get pages of their own,
-// returned to the system with them: freeing a block that malloc had mapped
-// raises glibc's threshold for mapping, and later blocks up to that size
-// would then stay in the heap after they are freed.
-constexpr qsizetype kOwnPagesFrom = 128 * 1024;
-
-void unmapPicture(void *info) {
-    const auto *pages = static_cast<std::pair<void *, std::size_t> *>(info);
-    munmap(pages->first, pages->second);
-    delete pages;
-}
-
-QImage readPicture(QImageReader &reader) {
-    const QSize size = reader.size();
-    const QImage::Format format = reader.imageFormat();
-    const int depth = format == QImage::Format_Invalid ? 0 : QImage::toPixelFormat(format).bitsPerPixel();
-    const qsizetype bytesPerLine = ((qsizetype(size.width()) * depth + 31) / 32) * 4;
-    const qsizetype bytes = bytesPerLine * size.height();
-    if (size.isEmpty() || depth == 0 || bytes < kOwnPagesFrom) return reader.read();
-    void *data =
-        mmap(nullptr, std::size_t(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (data == MAP_FAILED) return reader.read();
-    QImage image(static_cast<uchar *>(data), size.width(), size.height(), bytesPerLine, format, unmapPicture,
-                 new std::pair<void *, std::size_t>(data, std::size_t(bytes)));
-    if (!reader.read(&image)) return {};
+QImage unpack(const Pixels &pixels) {
+    if (pixels.size.isEmpty()) return {};
+    QImage image(pixels.size, pixels.format);
+    uLongf unpacked = uLongf(image.sizeInBytes());
+    if (image.isNull() ||
+        uncompress(image.bits(), &unpacked, pixels.packed, uLong(pixels.packedSize)) != Z_OK ||
+        qsizetype(unpacked) != image.sizeInBytes())
+        return {};
     return image;
-}
-
-QSize pngSize(const QString &path) {
-    QImageReader reader(path);
-    readAsPng(reader);
-    return reader.size();
 }
 
 // Renders the SVG at whatever size a toolbar or menu asks for, so icons stay
@@ -119,20 +118,44 @@ private:
 QSize artworkSize(const QString &name) {
     // The build's rendering at the picture's own size tells it without
     // reading the SVG.
-    const QString built = prerenderedPath(name, QString());
-    if (QFile::exists(built)) return pngSize(built);
+    if (const Pixels built = pixelsAt(prerenderedPath(name, QString())); !built.size.isEmpty())
+        return built.size;
     QSvgRenderer renderer(resourcePath(name));
     return renderer.isValid() ? renderer.defaultSize() : QSize();
 }
 
 QImage prerenderedArtwork(const QString &name, QSize size) {
     if (size.isEmpty()) return {};
-    QString path = prerenderedPath(name, sizeSuffix(size));
-    if (!QFile::exists(path)) path = prerenderedPath(name, QString());
-    if (!QFile::exists(path)) return {};
-    QImageReader reader(path);
-    readAsPng(reader);
-    return reader.size() == size ? readPicture(reader) : QImage();
+    Pixels built = pixelsAt(prerenderedPath(name, sizeSuffix(size)));
+    if (built.size.isEmpty()) built = pixelsAt(prerenderedPath(name, QString()));
+    return built.size == size ? unpack(built) : QImage();
+}
+
+bool drawPrerenderedArtwork(QPainter &painter, QPoint at, const QString &name, QSize size, QColor *topLeft) {
+    const Pixels built = pixelsAt(prerenderedPath(name, QString()));
+    if (built.size != size || built.format != QImage::Format_RGB32) return false;
+    // Inflated a band of rows at a time into one small buffer and drawn from
+    // there: the whole picture never needs memory of its own.
+    constexpr int kBandRows = 16;
+    const int width = size.width();
+    QImage band(width, kBandRows, QImage::Format_RGB32);
+    z_stream stream{};
+    stream.next_in = const_cast<Bytef *>(built.packed);
+    stream.avail_in = uInt(built.packedSize);
+    if (band.isNull() || inflateInit(&stream) != Z_OK) return false;
+    bool complete = true;
+    for (int y = 0; y < size.height() && complete; y += kBandRows) {
+        const int rows = std::min(kBandRows, size.height() - y);
+        stream.next_out = band.bits();
+        stream.avail_out = uInt(qsizetype(rows) * band.bytesPerLine());
+        const int status = inflate(&stream, Z_SYNC_FLUSH);
+        complete = (status == Z_OK || status == Z_STREAM_END) && stream.avail_out == 0;
+        if (!complete) break;
+        if (y == 0 && topLeft) *topLeft = band.pixelColor(0, 0);
+        painter.drawImage(QPoint(at.x(), at.y() + y), band, QRect(0, 0, width, rows));
+    }
+    inflateEnd(&stream);
+    return complete;
 }
 
 QImage renderSvgArtwork(const QString &name, QSize size, qreal devicePixelRatio) {

@@ -1,6 +1,7 @@
 #include "gui/app/picture_view.h"
 
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
 #include <cmath>
 
@@ -53,21 +54,22 @@ void PictureView::paintEvent(QPaintEvent *) {
 
     const QSize target = scaled(pictureSize_);
     const qreal ratio = devicePixelRatioF();
-    QImage picture;
-    if (ratio == 1.0 && target == pictureSize_) {
-        // The build's rendering: read again for each paint (rare, the window
-        // keeps what it showed) instead of held in memory.
-        picture = prerenderedArtwork(kPicture, target);
-    }
-    if (picture.isNull()) {
-        if (rendered_.isNull() || rendered_.size() != target * ratio)
-            rendered_ = renderSvgArtwork(kPicture, target, ratio);
-        picture = rendered_;
-    }
-    const QColor background = picture.isNull() ? palette().window().color() : picture.pixelColor(0, 0);
+    const QRect picture(QPoint((width() - target.width()) / 2, 0), target);
     QPainter painter(this);
+    QColor background;
+    if (ratio == 1.0 && target == pictureSize_ &&
+        drawPrerenderedArtwork(painter, picture.topLeft(), kPicture, target, &background)) {
+        // The build's rendering, drawn from the program's image without a
+        // copy in memory (painted rarely: the window keeps what it showed).
+        // It covers its part; the margins take its top-left colour.
+        for (const QRect &margin : QRegion(rect()).subtracted(picture)) painter.fillRect(margin, background);
+        return;
+    }
+    if (rendered_.isNull() || rendered_.size() != target * ratio)
+        rendered_ = renderSvgArtwork(kPicture, target, ratio);
+    background = rendered_.isNull() ? palette().window().color() : rendered_.pixelColor(0, 0);
     painter.fillRect(rect(), background);
-    if (!picture.isNull()) painter.drawImage(QPoint((width() - target.width()) / 2, 0), picture);
+    if (!rendered_.isNull()) painter.drawImage(picture.topLeft(), rendered_);
 }
 
 }  // namespace orvex::gui

@@ -33,7 +33,7 @@ private:
     QSize scaled(QSize size) const;
 
     QSize pictureSize_;
-    QImage rendered_;  // at sizes the build did not render it at
+    QImage rendered_;  // from the SVG, at sizes the build did not render it at
 };
 
 }  // namespace orvex::gui
