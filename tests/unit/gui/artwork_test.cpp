@@ -31,8 +31,8 @@ private slots:
     void builtPicturesMatchTheirSvg() {
         QCOMPARE(gui::artworkSize(QStringLiteral("view.svg")), QSize(720, 450));
         const QStringList built = QDir(QStringLiteral(":/prerendered")).entryList(QDir::Files);
-        // The window's picture and the six toolbar icons.
-        QCOMPARE(built.size(), 7);
+        // The window's picture, the six toolbar icons and the window icon at four sizes.
+        QCOMPARE(built.size(), 11);
         for (const QString &file : built) {
             const QString svg = svgOf(file);
             QSize size = gui::artworkSize(svg);
