@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/settings_store.h"
+#include "base/baud_value.h"
 #include "orvex/orvex.h"
 #include "text/ascii.h"
 
@@ -152,31 +153,12 @@ std::optional<std::size_t> initialSelection(const std::vector<std::string> &text
 }
 
 LineCombos lineCombosFromBaudValue(int baudValue) {
-    LineCombos c;
-    c.rate = baudValue - baudValue % 100;
-    switch (baudValue % 100) {
-        case 1:
-            c.parity = 1;
-            break;
-        case 2:
-            c.parity = 2;
-            break;
-        case 3:
-            c.stopBits = 1;
-            break;
-        default:
-            break;
-    }
-    return c;
+    const FramingChoice framing = framingChoiceOf(framingCodeOf(baudValue));
+    return {baudRateOf(baudValue), framing.parityIndex, framing.stopBitsIndex};
 }
 
 int baudValueFromLineCombos(const LineCombos &c) {
-    int code = 0;
-    if (c.parity == 1 || c.parity == 2)
-        code = c.parity;
-    else if (c.stopBits == 1)
-        code = 3;
-    return c.rate + code;
+    return c.rate + framingCodeFromChoice(c.parity, c.stopBits, 0);
 }
 
 bool storePortSettings(SettingsStore &store, const PortSettings &ps) {

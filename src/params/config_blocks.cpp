@@ -69,4 +69,10 @@ const ConfigBlock &sequenceBlock(SequenceKind kind) {
                           [kind](const ConfigBlock &b) { return b.sequence && b.sequence->kind == kind; });
 }
 
+SequenceKind sequenceKindOf(std::string_view what) {
+    for (const ConfigBlock &block : kBlocks)
+        if (block.sequence && what == block.what) return block.sequence->kind;
+    return SequenceKind::Prefix;
+}
+
 }  // namespace orvex::app

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -80,6 +81,9 @@ std::vector<const ConfigBlock *> readOrder(SheetKind kind);
 // The sequence blocks in table order.
 std::vector<const ConfigBlock *> sequenceBlocks();
 const ConfigBlock &sequenceBlock(SequenceKind kind);
+// The kind of the sequence block named `what` (a page id); Prefix for a name
+// no sequence block has.
+SequenceKind sequenceKindOf(std::string_view what);
 
 inline std::size_t indexOf(SequenceKind kind) { return static_cast<std::size_t>(kind); }
 
