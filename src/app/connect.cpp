@@ -81,7 +81,7 @@ int connectAndIdentifyOnce(ConnectContext &ctx, CapabilityFlags &flags) {
     ctx.lastAttempt = {ps.kind, ps.name, 0, 0};
 
     errno = 0;
-    int handle = ps.kind == PortKind::Serial ? openSerialWithHunt(ctx, sdkName, timeout)
+    int handle = isSerialLine(ps.kind) ? openSerialWithHunt(ctx, sdkName, timeout)
                                              : Orvex_OpenPort(sdkName.c_str(), 19200, timeout);
     ctx.lastAttempt.openResult = handle;
     ctx.lastAttempt.openErrno = handle <= 0 ? errno : 0;
@@ -89,7 +89,7 @@ int connectAndIdentifyOnce(ConnectContext &ctx, CapabilityFlags &flags) {
         return handle == ORVEX_OPEN_FAILED && ctx.lastAttempt.openErrno == EBUSY ? ConnectPortBusy
                                                                                  : ConnectCannotOpen;
 
-    if (ps.kind == PortKind::Bluetooth && ctx.bluetoothDeviceDialog && !ctx.bluetoothDeviceDialog(handle)) {
+    if (ps.kind == InterfaceKind::BluetoothDongle && ctx.bluetoothDeviceDialog && !ctx.bluetoothDeviceDialog(handle)) {
         Orvex_SetOutputMode(handle, 2);
         Orvex_ClosePort(handle);
         return 1;
