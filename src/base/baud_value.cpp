@@ -26,7 +26,9 @@ int composeBaudValue(int baudRate, int framingCode) {
     return baudRateOf(baudRate) + (isFramingCode(framingCode) ? framingCode : 0);
 }
 
-FramingChoice framingChoiceOf(int framingCode) { return kFramings[isFramingCode(framingCode) ? framingCode : 0]; }
+FramingChoice framingChoiceOf(int framingCode) {
+    return kFramings[isFramingCode(framingCode) ? framingCode : 0];
+}
 
 int framingCodeFromChoice(int parityIndex, int stopBitsIndex, int currentCode) {
     if (parityIndex == 1 || parityIndex == 2) return parityIndex;

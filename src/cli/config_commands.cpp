@@ -109,7 +109,8 @@ int readConfig(CliEnvironment &env, const std::string &file) {
             if (b) blocks[key] = hex(*b);
         };
         if (r.status != JobStatus::Refused || r.saved)
-            for (const app::ConfigBlock &block : app::configBlocks()) put(block.what, r.blocks.*block.content);
+            for (const app::ConfigBlock &block : app::configBlocks())
+                put(block.what, r.blocks.*block.content);
         nlohmann::json doc{{"port", env.portName()},
                            {"model", r.model},
                            {"kind", app::kindName(r.kind)},

@@ -24,8 +24,8 @@ const std::array<ConfigBlock, 6> kBlocks{{
      Orvex_WriteParameterBlock, kParameterBlockSize, -1, std::nullopt},
     {"suffix", "Suffix", &ReaderContent::suffix, Orvex_ReadSuffixBlock, Orvex_WriteSuffixBlock,
      kSequenceReadSize, 2,
-     SequenceTexts{SequenceKind::Suffix, "seq.suffix", "Suffix", "Suffix Code", "Suffix code", "Suffix", "Suffix",
-                   msg::kSuffixLabel}},
+     SequenceTexts{SequenceKind::Suffix, "seq.suffix", "Suffix", "Suffix Code", "Suffix code", "Suffix",
+                   "Suffix", msg::kSuffixLabel}},
     {"removal", "Removal", &ReaderContent::removal, Orvex_ReadRemovalBlock, Orvex_WriteRemovalBlock,
      kSequenceReadSize, 4,
      SequenceTexts{SequenceKind::Removal, "seq.removal", "Abziehen", "Abziehen", "Abziehen code", "Abziehen",
@@ -66,7 +66,7 @@ std::vector<const ConfigBlock *> sequenceBlocks() {
 
 const ConfigBlock &sequenceBlock(SequenceKind kind) {
     return *std::find_if(kBlocks.begin(), kBlocks.end(),
-                          [kind](const ConfigBlock &b) { return b.sequence && b.sequence->kind == kind; });
+                         [kind](const ConfigBlock &b) { return b.sequence && b.sequence->kind == kind; });
 }
 
 SequenceKind sequenceKindOf(std::string_view what) {

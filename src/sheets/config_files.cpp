@@ -28,7 +28,8 @@ std::vector<std::string> ownedSections(SheetKind kind) {
     std::vector<std::string> owned{"Data", kReaderSection};
     if (kind == SheetKind::Serial) owned.insert(owned.end(), {"Mifare", "Desfire", "ISO", "HID_KEYS"});
     for (const ConfigBlock *block : sequenceBlocks())
-        owned.emplace_back(kind == SheetKind::Serial ? block->sequence->mkrSection : block->sequence->mkpSection);
+        owned.emplace_back(kind == SheetKind::Serial ? block->sequence->mkrSection
+                                                     : block->sequence->mkpSection);
     return owned;
 }
 

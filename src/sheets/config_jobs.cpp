@@ -171,7 +171,8 @@ ConfigJobResult readConfigurationJob(ConnectContext &base, const std::string &pa
         return refused(std::move(result), needKind(result.kind));
     }
 
-    const auto sheet = makeSheet(configurationSheetFor(link.flags), job.ctx, link.handle, link.baud, link.flags);
+    const auto sheet =
+        makeSheet(configurationSheetFor(link.flags), job.ctx, link.handle, link.baud, link.flags);
     result.model = sheet->deviceName();
     sheet->readConfiguration();
     result.failedReads = sheet->failedReads();
@@ -224,7 +225,8 @@ ConfigJobResult programFileJob(ConnectContext &base, const std::string &path,
         return result;
     }
 
-    const auto sheet = makeSheet(configurationSheetFor(link.flags), job.ctx, link.handle, link.baud, link.flags);
+    const auto sheet =
+        makeSheet(configurationSheetFor(link.flags), job.ctx, link.handle, link.baud, link.flags);
     sheet->readConfiguration();
     const bool loaded = sheet->loadFile(path);
     if (loaded) result.blocks = sheet->programImage();

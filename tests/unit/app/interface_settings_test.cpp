@@ -49,7 +49,8 @@ TEST_F(InterfaceSettingsTest, LoaderResolvesStoredNameAgainstPresentDevices) {
     } cases[] = {
         {"", 0, lists({}, {}, {}), "COM1", InterfaceKind::SerialPort},
         {"/dev/ttyUSB0", 0, lists({}, {}, {}), "/dev/ttyUSB0", InterfaceKind::SerialPort},
-        {"USB: 6401-1 HID", 0, lists({"6401-2 HID", "6402-9"}, {}, {}), "USB: 6401-2 HID", InterfaceKind::UsbKeyboardReader},
+        {"USB: 6401-1 HID", 0, lists({"6401-2 HID", "6402-9"}, {}, {}), "USB: 6401-2 HID",
+         InterfaceKind::UsbKeyboardReader},
         {"USB: 6402-9", 0, lists({"6401-2 HID", "6402-9"}, {}, {}), "USB: 6402-9", InterfaceKind::FtdiReader},
         {"USB: 6402-9", 0, lists({}, {}, {}), "", InterfaceKind::SerialPort},
         {"LAN: 10.0.0.5", 0, lists({}, {"10.0.0.6"}, {}), "LAN: 10.0.0.5", InterfaceKind::SerialPort},

@@ -102,7 +102,8 @@ TEST_F(ConfigFiles, MkrSaveReplacesOwnSectionsAndKeepsForeignOnes) {
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.messages.empty());
     EXPECT_EQ(loaded.sequences[SequenceKind::Prefix], saved.sequences[SequenceKind::Prefix]);
-    EXPECT_EQ(loaded.sequences[SequenceKind::Suffix], saved.sequences[SequenceKind::Suffix]);  // the stale Ascii2/Ascii3 beyond Count are ignored
+    EXPECT_EQ(loaded.sequences[SequenceKind::Suffix],
+              saved.sequences[SequenceKind::Suffix]);  // the stale Ascii2/Ascii3 beyond Count are ignored
     EXPECT_EQ(loaded.sequences[SequenceKind::Removal], saved.sequences[SequenceKind::Removal]);
     EXPECT_EQ(loaded.sequences[SequenceKind::Separator].count(), 0);
     EXPECT_EQ(loaded.set1.typeCode, 3);
@@ -138,7 +139,8 @@ TEST_F(ConfigFiles, MkrLoadMessagesAndFailures) {
 
 TEST_F(ConfigFiles, MkpExactBytesAndRoundTrip) {
     MkpConfiguration c;
-    c.sequences[SequenceKind::Prefix] = strokes({{0x89, 0x38, 1}, {0x51, 0x10, 1}, {0x51, 0x10, 0}, {0x89, 0x38, 0}});
+    c.sequences[SequenceKind::Prefix] =
+        strokes({{0x89, 0x38, 1}, {0x51, 0x10, 1}, {0x51, 0x10, 0}, {0x89, 0x38, 0}});
     c.data.typeCode = 1;
     c.data.representation = 2;
     c.data.charCount = 8;
@@ -165,7 +167,8 @@ TEST_F(ConfigFiles, MkpExactBytesAndRoundTrip) {
     EXPECT_TRUE(r.messages.empty());
     EXPECT_EQ(back.sequences[SequenceKind::Prefix], c.sequences[SequenceKind::Prefix]);
     EXPECT_EQ(back.sequences[SequenceKind::Suffix], c.sequences[SequenceKind::Suffix]);
-    EXPECT_EQ(back.sequences[SequenceKind::Removal], c.sequences[SequenceKind::Removal]);  // the Up arrow stays the Up arrow
+    EXPECT_EQ(back.sequences[SequenceKind::Removal],
+              c.sequences[SequenceKind::Removal]);  // the Up arrow stays the Up arrow
     EXPECT_EQ(back.data.selection, c.data.selection);
     EXPECT_EQ(back.parameters.wedgeDelayByte, 5);
 }
