@@ -21,8 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     reloaded.parseText(saved.serialize());
     MkpConfiguration back;
     if (!readMkp(reloaded, back).empty()) std::abort();
-    if (!(back.prefix == config.prefix && back.suffix == config.suffix &&
-          back.separator == config.separator && back.removal == config.removal))
-        std::abort();
+    if (back.sequences != config.sequences) std::abort();
     return 0;
 }

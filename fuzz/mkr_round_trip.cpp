@@ -33,8 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     reloaded.parseText(saved.serialize());
     MkrConfiguration back;
     if (!readMkr(reloaded, saveFlags, back).empty() && clean) std::abort();
-    if (!(back.prefix == config.prefix && back.suffix == config.suffix && back.removal == config.removal &&
-          back.separator == config.separator))
-        std::abort();
+    if (back.sequences != config.sequences) std::abort();
     return 0;
 }

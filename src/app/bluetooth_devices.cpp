@@ -119,7 +119,7 @@ std::string btConnectErrorText(int error) {
 
 DonglePort openStoredDongle(SettingsStore &settings, const DeviceListProviders &devices) {
     const PortSettings ps = loadPortSettings(settings, devices);
-    if (ps.kind != PortKind::Bluetooth) return {};
+    if (ps.kind != InterfaceKind::BluetoothDongle) return {};
     const std::string sdkName = buildSdkPortName(ps.name, ps.address);
     const int handle = Orvex_OpenPort(sdkName.c_str(), 19200, settings.get(settings::kPortTimeoutConnect));
     return {true, handle > 0 ? handle : 0, handle == ORVEX_OPEN_FAILED && errno == EBUSY};

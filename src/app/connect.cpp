@@ -81,15 +81,16 @@ int connectAndIdentifyOnce(ConnectContext &ctx, CapabilityFlags &flags) {
     ctx.lastAttempt = {ps.kind, ps.name, 0, 0};
 
     errno = 0;
-    int handle = ps.kind == PortKind::Serial ? openSerialWithHunt(ctx, sdkName, timeout)
-                                             : Orvex_OpenPort(sdkName.c_str(), 19200, timeout);
+    int handle = isSerialLine(ps.kind) ? openSerialWithHunt(ctx, sdkName, timeout)
+                                       : Orvex_OpenPort(sdkName.c_str(), 19200, timeout);
     ctx.lastAttempt.openResult = handle;
     ctx.lastAttempt.openErrno = handle <= 0 ? errno : 0;
     if (handle <= 0)
         return handle == ORVEX_OPEN_FAILED && ctx.lastAttempt.openErrno == EBUSY ? ConnectPortBusy
                                                                                  : ConnectCannotOpen;
 
-    if (ps.kind == PortKind::Bluetooth && ctx.bluetoothDeviceDialog && !ctx.bluetoothDeviceDialog(handle)) {
+    if (ps.kind == InterfaceKind::BluetoothDongle && ctx.bluetoothDeviceDialog &&
+        !ctx.bluetoothDeviceDialog(handle)) {
         Orvex_SetOutputMode(handle, 2);
         Orvex_ClosePort(handle);
         return 1;

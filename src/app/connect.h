@@ -39,7 +39,7 @@ std::vector<int> baudHuntOrder(int startRate);
 // The port a connect tried: its kind, the stored name (with kind prefix),
 // Orvex_OpenPort's result and errno after a failed open.
 struct ConnectAttempt {
-    PortKind kind = PortKind::Serial;
+    InterfaceKind kind = InterfaceKind::SerialPort;
     std::string portName;
     int openResult = 0;
     int openErrno = 0;

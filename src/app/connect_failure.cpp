@@ -64,12 +64,12 @@ std::string portKindFailureText(const ConnectContext &ctx, int connectResult) {
     const std::string device(stripKindPrefix(ctx.lastAttempt.portName));
     if (device.empty()) return {};
     switch (ctx.lastAttempt.kind) {
-        case PortKind::Lan: {
+        case InterfaceKind::LanReader: {
             const LanEndpoint at = lanEndpointOf(device);
             return strings.format("connect.lanFailed", at.host, at.port,
                                   strings.text(lanCause(ctx, connectResult, at)));
         }
-        case PortKind::Bluetooth:
+        case InterfaceKind::BluetoothDongle:
             return strings.format(
                 connectResult == ConnectNoAnswer ? "connect.btNoAnswer" : "connect.btFailed", device);
         default:

@@ -34,6 +34,11 @@ InterfaceKind interfaceKind(std::string_view text) {
     return InterfaceKind::SerialPort;
 }
 
+InterfaceKind storedInterfaceKind(std::string_view storedName, bool ethernetOn) {
+    if (storedName.starts_with(kLanPrefix) && !ethernetOn) return InterfaceKind::SerialPort;
+    return interfaceKind(storedName);
+}
+
 std::string interfaceKindText(InterfaceKind kind) {
     return StringTable::instance().text(kKinds[static_cast<int>(kind)].text);
 }

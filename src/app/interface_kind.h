@@ -20,6 +20,17 @@ enum class InterfaceKind {
 // mode, other "USB: " entries FTDI readers, "… [Qel Virtual COM]" the
 // maker's virtual COM port.
 InterfaceKind interfaceKind(std::string_view listText);
+// The kind of a stored port name, as interfaceKind; a "LAN: " name is a
+// serial port while Ethernet is off.
+InterfaceKind storedInterfaceKind(std::string_view storedName, bool ethernetOn);
+
+// A tty line (a serial port or a virtual COM port): line settings apply.
+inline bool isSerialLine(InterfaceKind kind) {
+    return kind == InterfaceKind::SerialPort || kind == InterfaceKind::VirtualComReader;
+}
+inline bool isUsbReader(InterfaceKind kind) {
+    return kind == InterfaceKind::UsbKeyboardReader || kind == InterfaceKind::FtdiReader;
+}
 // The kind in the current language.
 std::string interfaceKindText(InterfaceKind kind);
 

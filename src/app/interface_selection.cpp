@@ -31,7 +31,7 @@ InterfaceSelection::InterfaceSelection(SettingsStore &store, DeviceListProviders
     // A stored serial device that is present but not enumerated (a
     // pseudo-terminal, a by-id link) stays listed and selected: otherwise the
     // dialog would select another port and OK would silently lose the reader.
-    if (settings_.kind == PortKind::Serial && settings_.name.starts_with("/dev/") &&
+    if (isSerialLine(settings_.kind) && settings_.name.starts_with("/dev/") &&
         access(settings_.name.c_str(), F_OK) == 0)
         storedSerialPort_ = settings_.name;
     lists_ = enumerateDevices(devices_, settings_.ethernet);
@@ -97,7 +97,7 @@ void InterfaceSelection::select(std::optional<std::size_t> index) {
     selection_ = index;
     if (!index) return;
     settings_.name = texts_[*index];
-    settings_.kind = portKindOf(settings_.name, settings_.ethernet);
+    settings_.kind = storedInterfaceKind(settings_.name, settings_.ethernet);
 }
 
 void InterfaceSelection::setEthernet(bool on) { settings_.ethernet = on; }
@@ -145,7 +145,7 @@ bool InterfaceSelection::accept(std::optional<LineCombos> line, int timeoutMs, i
     PortSettings result = settings_;
     if (const std::string *text = selectedText()) {
         result.name = *text;
-        result.kind = portKindOf(result.name, result.ethernet);
+        result.kind = storedInterfaceKind(result.name, result.ethernet);
     } else {
         result.name.clear();  // nothing chosen: "Name" stays as stored
     }

@@ -40,7 +40,7 @@ public:
     // Index into texts(); nullopt when nothing is selected.
     std::optional<std::size_t> selection() const { return selection_; }
     // Baud, parity and stop bits are offered only for serial ports.
-    bool lineSettingsEnabled() const { return settings_.kind == PortKind::Serial; }
+    bool lineSettingsEnabled() const { return isSerialLine(settings_.kind); }
     UsbModeRadios usbRadios() const;
     bool ipSearchShown() const { return settings_.ethernet; }
 

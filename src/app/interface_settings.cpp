@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/settings_store.h"
+#include "base/baud_value.h"
 #include "orvex/orvex.h"
 #include "text/ascii.h"
 
@@ -32,15 +33,12 @@ bool contains(const std::vector<std::string> &list, std::string_view entry) {
 // A device kind whose stored entry must be present: a vanished device moves
 // the name to the first present one of the same kind, or clears it.
 void resolveAgainst(SettingsStore &store, PortSettings &ps, std::string_view prefix,
-                    const std::function<std::vector<std::string>()> &list, bool keepNamedPort,
-                    PortKind kind) {
-    ps.kind = kind;
+                    const std::function<std::vector<std::string>()> &list, bool keepNamedPort) {
     if (keepNamedPort) return;
     const std::vector<std::string> present = call(list);
     if (present.empty()) {
         ps.name.clear();
         store.set(settings::kPortName, ps.name);
-        ps.kind = PortKind::Serial;
         return;
     }
     if (!contains(present, stripKindPrefix(ps.name))) {
@@ -95,23 +93,18 @@ PortSettings loadPortSettings(SettingsStore &store, const DeviceListProviders &d
 
     const std::string_view bare = stripKindPrefix(ps.name);
     if (ps.name.starts_with(kUsbPrefix)) {
-        resolveAgainst(store, ps, kUsbPrefix, devices.usbDevices, devices.keepNamedPort, PortKind::Usb);
+        resolveAgainst(store, ps, kUsbPrefix, devices.usbDevices, devices.keepNamedPort);
     } else if (ps.name.starts_with(kLanPrefix) && ps.ethernet) {
-        if (devices.lanCheck && devices.lanCheck(std::string(bare)))
-            ps.kind = PortKind::Lan;
-        else
-            resolveAgainst(store, ps, kLanPrefix, devices.lanDevices, devices.keepNamedPort, PortKind::Lan);
+        if (!devices.lanCheck || !devices.lanCheck(std::string(bare)))
+            resolveAgainst(store, ps, kLanPrefix, devices.lanDevices, devices.keepNamedPort);
     } else if (ps.name.starts_with(kBluetoothPrefix)) {
         // A dongle on a named serial line ("/dev/ttyUSB0 BT", "COM3 BT") is not
         // listed; it is taken as it is.
-        if (bare.starts_with("/dev/") || bare.starts_with("COM") || bare.starts_with(kDeviceNamespace))
-            ps.kind = PortKind::Bluetooth;
-        else
-            resolveAgainst(store, ps, kBluetoothPrefix, devices.bluetoothDongles, devices.keepNamedPort,
-                           PortKind::Bluetooth);
-    } else {
-        ps.kind = PortKind::Serial;
+        if (!(bare.starts_with("/dev/") || bare.starts_with("COM") || bare.starts_with(kDeviceNamespace)))
+            resolveAgainst(store, ps, kBluetoothPrefix, devices.bluetoothDongles, devices.keepNamedPort);
     }
+    // The name as resolved (cleared when its device is gone) tells the kind.
+    ps.kind = storedInterfaceKind(ps.name, ps.ethernet);
     return ps;
 }
 
@@ -152,31 +145,12 @@ std::optional<std::size_t> initialSelection(const std::vector<std::string> &text
 }
 
 LineCombos lineCombosFromBaudValue(int baudValue) {
-    LineCombos c;
-    c.rate = baudValue - baudValue % 100;
-    switch (baudValue % 100) {
-        case 1:
-            c.parity = 1;
-            break;
-        case 2:
-            c.parity = 2;
-            break;
-        case 3:
-            c.stopBits = 1;
-            break;
-        default:
-            break;
-    }
-    return c;
+    const FramingChoice framing = framingChoiceOf(framingCodeOf(baudValue));
+    return {baudRateOf(baudValue), framing.parityIndex, framing.stopBitsIndex};
 }
 
 int baudValueFromLineCombos(const LineCombos &c) {
-    int code = 0;
-    if (c.parity == 1 || c.parity == 2)
-        code = c.parity;
-    else if (c.stopBits == 1)
-        code = 3;
-    return c.rate + code;
+    return c.rate + framingCodeFromChoice(c.parity, c.stopBits, 0);
 }
 
 bool storePortSettings(SettingsStore &store, const PortSettings &ps) {

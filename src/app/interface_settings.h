@@ -41,7 +41,7 @@ struct PortSettings {
     int timeoutMs = 300;
     bool ethernet = false;
     int address = 1;
-    PortKind kind = PortKind::Serial;
+    InterfaceKind kind = InterfaceKind::SerialPort;
 };
 
 // The loader: reads the five keys and resolves the name against the present

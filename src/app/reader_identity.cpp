@@ -128,13 +128,6 @@ bool isMakersVirtualComPort(std::string_view name) {
     return containsAfterStart(name, " [Qel Virtual COM") || containsAfterStart(name, " [Brix Virtual COM");
 }
 
-PortKind portKindOf(std::string_view name, bool ethernetOn) {
-    if (name.starts_with(kUsbPrefix)) return PortKind::Usb;
-    if (name.starts_with(kLanPrefix) && ethernetOn) return PortKind::Lan;
-    if (name.starts_with(kBluetoothPrefix)) return PortKind::Bluetooth;
-    return PortKind::Serial;
-}
-
 std::string_view stripKindPrefix(std::string_view name) {
     for (auto prefix : {kUsbPrefix, kLanPrefix, kBluetoothPrefix})
         if (name.starts_with(prefix)) return name.substr(prefix.size());
@@ -148,15 +141,15 @@ std::string buildSdkPortName(std::string_view storedName, int address) {
     return out;
 }
 
-CapabilityFlags computeCapabilityFlags(const VersionAnswer &answer, PortKind kind,
+CapabilityFlags computeCapabilityFlags(const VersionAnswer &answer, InterfaceKind kind,
                                        std::string_view storedName) {
     CapabilityFlags flags = isKeyboardWedgeAnswer(answer) ? kCapPs2 : 0;
-    if (kind != PortKind::Usb && kind != PortKind::Lan && !isMakersVirtualComPort(storedName))
+    if (!isUsbReader(kind) && kind != InterfaceKind::LanReader && !isMakersVirtualComPort(storedName))
         flags |= kCapPlainSerial;
     flags |= typeCapabilities(answer.typeCode, answer.digitValue);
     if (storedName.find("HID") != std::string_view::npos) flags |= kCapHid;
-    if (kind == PortKind::Lan) flags |= kCapLan;
-    if (kind == PortKind::Bluetooth) flags |= kCapBluetooth;
+    if (kind == InterfaceKind::LanReader) flags |= kCapLan;
+    if (kind == InterfaceKind::BluetoothDongle) flags |= kCapBluetooth;
     return flags;
 }
 

@@ -8,13 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "app/interface_kind.h"
 #include "base/capabilities.h"
-
 namespace orvex::app {
 
 // How the stored port reaches the reader (from the kind prefix of "Port"/"Name").
-enum class PortKind { Serial, Usb, Lan, Bluetooth };
-
 // Kind prefixes of stored port names.
 inline constexpr std::string_view kUsbPrefix = "USB: ";
 inline constexpr std::string_view kLanPrefix = "LAN: ";
@@ -51,9 +49,6 @@ bool isKeyboardWedgeAnswer(const VersionAnswer &answer);
 // " [Qel Virtual COM" or " [Brix Virtual COM" after its start.
 bool isMakersVirtualComPort(std::string_view storedName);
 
-// Kind from the stored name's prefix; "LAN: " counts only with Ethernet on.
-PortKind portKindOf(std::string_view storedName, bool ethernetOn);
-
 // The stored name without its kind prefix, ":" and the address ("COM3" + 1
 // gives "COM3:1"; "LAN: 192.168.1.20" + 1 gives "192.168.1.20:1").
 std::string buildSdkPortName(std::string_view storedName, int address);
@@ -62,7 +57,7 @@ std::string buildSdkPortName(std::string_view storedName, int address);
 std::string_view stripKindPrefix(std::string_view storedName);
 
 // The whole flags word of an identified reader on this port.
-CapabilityFlags computeCapabilityFlags(const VersionAnswer &answer, PortKind kind,
+CapabilityFlags computeCapabilityFlags(const VersionAnswer &answer, InterfaceKind kind,
                                        std::string_view storedName);
 
 // Program version text of the title and About box ("1.xx" when unknown).

@@ -66,6 +66,12 @@ inline constexpr int kAppId = 606;             // "App ID:"
 inline constexpr int kFileId = 607;            // "File ID:"
 inline constexpr int kProgramTitle = 57344;    // "Orvex ReaderSetup"
 
+// The read-content report's labels of the key sequences.
+inline constexpr int kPrefixLabel = 500;     // "Prefix"
+inline constexpr int kSuffixLabel = 501;     // "Suffix"
+inline constexpr int kRemovalLabel = 502;    // "Abziehen"
+inline constexpr int kSeparatorLabel = 554;  // "Block Trenner"
+
 // The read-content report's data formats.
 inline constexpr int kFormatHexUpper = 541;        // "Hex (0-9,ABCDEF)"
 inline constexpr int kFormatDecimal = 542;         // "Dezimal"

@@ -193,7 +193,7 @@ int CliEnvironment::connectFailure() { return fail(ExitReader, connectFailureTex
 std::string CliEnvironment::connectFailureText(int connectResult) {
     const std::string byKind = app::portKindFailureText(*connect_, connectResult);
     if (!byKind.empty()) {
-        const bool lan = connect_->lastAttempt.kind == app::PortKind::Lan;
+        const bool lan = connect_->lastAttempt.kind == app::InterfaceKind::LanReader;
         const auto &strings = StringTable::instance();
         return strings.format("cli.error.portKind", portName(), byKind,
                               strings.text(lan ? "cli.advice.lan" : "cli.advice.bt"));

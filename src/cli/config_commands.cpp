@@ -108,14 +108,9 @@ int readConfig(CliEnvironment &env, const std::string &file) {
         auto put = [&](const char *key, const std::optional<std::vector<std::uint8_t>> &b) {
             if (b) blocks[key] = hex(*b);
         };
-        if (r.status != JobStatus::Refused || r.saved) {
-            put("prefix", r.blocks.prefix);
-            put("data", r.blocks.dataFormat);
-            put("parameters", r.blocks.parameters);
-            put("suffix", r.blocks.suffix);
-            put("removal", r.blocks.removal);
-            put("separator", r.blocks.separator);
-        }
+        if (r.status != JobStatus::Refused || r.saved)
+            for (const app::ConfigBlock &block : app::configBlocks())
+                put(block.what, r.blocks.*block.content);
         nlohmann::json doc{{"port", env.portName()},
                            {"model", r.model},
                            {"kind", app::kindName(r.kind)},

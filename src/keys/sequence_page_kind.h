@@ -4,9 +4,9 @@
 
 #include <string>
 
-namespace orvex::app {
+#include "params/config_blocks.h"
 
-enum class SequenceKind { Prefix, Suffix, Separator, Removal };
+namespace orvex::app {
 
 // "Prefix", "Suffix", "Block Trenner", "Abziehen".
 std::string sequencePageTitle(SequenceKind kind);

@@ -2,8 +2,7 @@
 #include "orvex/orvex.h"
 
 #include "link/list_buffer.h"
-#include "transport/serial_enum.h"
-
+#include "link/back_ends.h"
 extern "C" int Orvex_ListComPorts(char *buffer, int size) {
-    return orvex::fillListBuffer(buffer, size, orvex::serialPortEntries(orvex::systemSerialPorts()));
+    return orvex::fillListBuffer(buffer, size, orvex::listedPorts(orvex::PortList::ComPorts));
 }

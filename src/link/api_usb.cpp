@@ -7,9 +7,9 @@
 #include <string>
 
 #include "link/api_support.h"
+#include "link/back_ends.h"
 #include "link/list_buffer.h"
 #include "link/trace.h"
-#include "transport/ftdi_transport.h"
 #include "transport/hid_transport.h"
 #include "transport/usb_driver_state.h"
 #include "transport/usb_ids.h"
@@ -42,8 +42,7 @@ extern "C" {
 
 int Orvex_ListUsbDevices(char *buffer, int size) {
     orvex::routeTransportDiagnostics();
-    std::vector<std::string> entries = orvex::listFtdiReaders();
-    for (auto &name : orvex::listHidReaders()) entries.push_back(std::move(name));
+    std::vector<std::string> entries = orvex::listedPorts(orvex::PortList::UsbDevices);
     std::erase_if(entries, [](const std::string &entry) { return !orvex::passesArticleFilter(entry); });
     return orvex::fillListBuffer(buffer, size, entries);
 }

@@ -9,6 +9,7 @@
 #include "transport/dongle_transport.h"
 #include "transport/ftdi_transport.h"
 #include "transport/hid_transport.h"
+#include "transport/serial_enum.h"
 #include "transport/tty_transport.h"
 
 namespace orvex {
@@ -42,26 +43,33 @@ const BackEnd kBackEnds[] = {
      [](const PortName &n) { return ttyDeviceKey(n.device); },
      [](const PortName &n, const LineSettings &line, ByteSink &sink) {
          return tracedLineOpen(openTty, n, line, sink);
-     }},
+     },
+     PortList::ComPorts, [] { return serialPortEntries(systemSerialPorts()); }},
     {LinkKind::Ftdi, 1, OpenTurn::Shared, BaudChange::Impossible, true,
      [](const PortName &n) { return "ftdi " + n.device; },
      [](const PortName &n, const LineSettings &line, ByteSink &sink) {
          return tracedLineOpen(openFtdiTransport, n, line, sink);
-     }},
+     },
+     PortList::UsbDevices, listFtdiReaders},
     {LinkKind::Hid, 10001, OpenTurn::Shared, BaudChange::Impossible, true,
      [](const PortName &n) { return "hid " + n.name; },
-     [](const PortName &n, const LineSettings &, ByteSink &sink) { return openHidTransport(n.name, sink); }},
+     [](const PortName &n, const LineSettings &, ByteSink &sink) { return openHidTransport(n.name, sink); },
+     PortList::UsbDevices, listHidReaders},
     {LinkKind::Lan, 20001, OpenTurn::PerName, BaudChange::Impossible, false,
      // Each port has its own TCP connection.
      [](const PortName &) { return std::string(); },
      [](const PortName &n, const LineSettings &, ByteSink &sink) {
          return opened(lan::openDataLink(n.name, sink));
-     }},
+     },
+     // Found by the LAN search, not listed.
+     PortList::None, nullptr},
     {LinkKind::Dongle, 30001, OpenTurn::Shared, BaudChange::LineOnly, false,
      [](const PortName &n) { return "dongle " + n.name; },
      [](const PortName &n, const LineSettings &, ByteSink &sink) {
          return opened(openDongleTransport(n.name, sink));
-     }},
+     },
+     // Named after the tty they sit on, which the serial list shows.
+     PortList::None, nullptr},
 };
 
 }  // namespace
@@ -70,6 +78,16 @@ const BackEnd &backEnd(LinkKind kind) {
     for (const BackEnd &row : kBackEnds)
         if (row.kind == kind) return row;
     return kBackEnds[0];  // every kind has its row
+}
+
+std::vector<std::string> listedPorts(PortList list) {
+    std::vector<std::string> names;
+    for (const BackEnd &row : kBackEnds) {
+        if (row.listedIn != list || !row.list) continue;
+        std::vector<std::string> more = row.list();
+        names.insert(names.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    }
+    return names;
 }
 
 std::string openTurn(const PortName &name, const std::string &deviceKey) {

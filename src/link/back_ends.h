@@ -5,7 +5,7 @@
 #pragma once
 
 #include <string>
-
+#include <vector>
 #include "link/port_name.h"
 #include "transport/transport.h"
 
@@ -22,6 +22,9 @@ enum class BaudChange {
     Impossible,     // the link has no line to set
 };
 
+// Which list of the C API shows a kind's ports.
+enum class PortList { ComPorts, UsbDevices, None };
+
 struct BackEnd {
     LinkKind kind;
     // Handles of its ports: handleBase .. handleBase + kHandlesPerRange - 1;
@@ -33,11 +36,17 @@ struct BackEnd {
     // The key of the device a port claims; empty when ports share nothing.
     std::string (*claimKey)(const PortName &name);
     OpenResult (*open)(const PortName &name, const LineSettings &line, ByteSink &sink);
+    PortList listedIn;
+    // The names of the kind's ports present now; nullptr when not listed.
+    std::vector<std::string> (*list)();
 };
 
 inline constexpr int kHandlesPerRange = 10000;
 
 const BackEnd &backEnd(LinkKind kind);
+
+// The ports a list shows, kind by kind in the table's order.
+std::vector<std::string> listedPorts(PortList list);
 
 // The turn an open of that port takes: opens with the same text wait for
 // each other.

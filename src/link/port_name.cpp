@@ -71,29 +71,42 @@ void classifySerial(PortName &p) {
     p.device = "/dev/ttyS" + std::to_string(number - 1);
 }
 
+bool contains(const std::string &name, std::string_view part) { return name.find(part) != std::string::npos; }
+
+struct NameRule {
+    bool (*matches)(const std::string &name);
+    void (*apply)(PortName &p);
+};
+
+// The first rule that matches names the link. A tty path is never a LAN, HID
+// or dongle name, even when it holds dots or those letters
+// (/dev/serial/by-path/pci-0000:00:14.0-usb-0:1.2:1.0), unless it ends in
+// " BT": then it is the dongle on that tty.
+constexpr NameRule kNameRules[] = {
+    {[](const std::string &n) { return n.starts_with(kDevPrefix) && endsWith(n, kDongleSuffix); },
+     [](PortName &p) { p.kind = LinkKind::Dongle; }},
+    {[](const std::string &n) { return n.starts_with(kDevPrefix); }, classifySerial},
+    {looksLikeLan, [](PortName &p) { p.kind = LinkKind::Lan; }},
+    {[](const std::string &n) { return contains(n, "HID"); }, [](PortName &p) { p.kind = LinkKind::Hid; }},
+    {[](const std::string &n) { return contains(n, "BT"); },
+     [](PortName &p) {
+         p.kind = LinkKind::Dongle;
+         p.unsupported = contains(p.name, "BTW");
+     }},
+    {[](const std::string &) { return true; }, classifySerial},
+};
+
 }  // namespace
 
 PortName parsePortName(const std::string &text) {
     PortName p;
     p.name = text;
     cutBusAddress(p);
-    // A tty path is never a LAN, HID or dongle name, even when it holds dots
-    // or those letters (/dev/serial/by-path/pci-0000:00:14.0-usb-0:1.2:1.0),
-    // unless it ends in " BT": then it is the dongle on that tty.
-    if (p.name.starts_with(kDevPrefix) && endsWith(p.name, kDongleSuffix)) {
-        p.kind = LinkKind::Dongle;
-    } else if (p.name.starts_with(kDevPrefix)) {
-        classifySerial(p);
-    } else if (looksLikeLan(p.name)) {
-        p.kind = LinkKind::Lan;
-    } else if (p.name.find("HID") != std::string::npos) {
-        p.kind = LinkKind::Hid;
-    } else if (p.name.find("BT") != std::string::npos) {
-        p.kind = LinkKind::Dongle;
-        p.unsupported = p.name.find("BTW") != std::string::npos;
-    } else {
-        classifySerial(p);
-    }
+    for (const NameRule &rule : kNameRules)
+        if (rule.matches(p.name)) {
+            rule.apply(p);
+            break;
+        }
     return p;
 }
 

@@ -1,41 +1,17 @@
 #include "params/content_compare.h"
 
 #include <algorithm>
-#include <array>
 
 #include "app/string_table.h"
 
 namespace orvex::app {
 
-namespace {
-
-using Block = std::optional<std::vector<std::uint8_t>> ReaderContent::*;
-
-struct NamedBlock {
-    const char *name;  // in messages of the command line's report
-    const char *what;  // the write's name
-    Block block;
-};
-
-// The order the sheets write in, so the first name is the first write that
-// did not stick.
-constexpr std::array<NamedBlock, 6> kProgrammingOrder{{
-    {"Prefix", "prefix", &ReaderContent::prefix},
-    {"Data format", "data", &ReaderContent::dataFormat},
-    {"Parameters", "parameters", &ReaderContent::parameters},
-    {"Suffix", "suffix", &ReaderContent::suffix},
-    {"Removal", "removal", &ReaderContent::removal},
-    {"Separator", "separator", &ReaderContent::separator},
-}};
-
-}  // namespace
-
 std::vector<std::string> differingBlocks(const ReaderContent &meant, const ReaderContent &held) {
     std::vector<std::string> names;
-    for (const auto &[name, what, block] : kProgrammingOrder) {
-        const auto &want = meant.*block;
-        if (!want) continue;
-        if (held.*block != want) names.emplace_back(name);
+    // In programming order, so the first name is the first write that did not stick.
+    for (const ConfigBlock &block : configBlocks()) {
+        const auto &want = meant.*block.content;
+        if (want && held.*block.content != want) names.emplace_back(block.englishName);
     }
     return names;
 }
@@ -43,9 +19,9 @@ std::vector<std::string> differingBlocks(const ReaderContent &meant, const Reade
 std::vector<std::string> differingParts(const ReaderImage &meant, const ReaderImage &held,
                                         bool readableOnly) {
     std::vector<std::string> whats;
-    for (const auto &[name, what, block] : kProgrammingOrder) {
-        const auto &want = meant.blocks.*block;
-        if (want && held.blocks.*block != want) whats.emplace_back(what);
+    for (const ConfigBlock &block : configBlocks()) {
+        const auto &want = meant.blocks.*block.content;
+        if (want && held.blocks.*block.content != want) whats.emplace_back(block.what);
     }
     for (const ReaderSetting &want : meant.settings) {
         const auto has = std::find(held.settings.begin(), held.settings.end(), want);

@@ -135,15 +135,13 @@ std::string wedgeReport(std::span<const std::uint8_t> b) {
 }
 
 std::string buildContentReport(const ReaderContent &c, CapabilityFlags flags) {
-    std::string out = " " + reportLabel(500);
-    if (!c.prefix) return out;
-    out += hexDump(*c.prefix);
-    const std::pair<int, const std::optional<std::vector<std::uint8_t>> *> sequences[] = {
-        {501, &c.suffix}, {502, &c.removal}, {554, &c.separator}};
-    for (const auto &[label, block] : sequences) {
-        out += " " + reportLabel(label);
-        if (!*block) return out;
-        out += hexDump(**block);
+    // The sequences in table order; the report ends at the first one missing.
+    std::string out;
+    for (const ConfigBlock *block : sequenceBlocks()) {
+        out += " " + reportLabel(block->sequence->reportLabel);
+        const auto &bytes = c.*block->content;
+        if (!bytes) return out;
+        out += hexDump(*bytes);
     }
     out += " -------------------------------------------------\r\n ";
     if (!c.dataFormat) return out;

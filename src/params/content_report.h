@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base/capabilities.h"
+#include "params/config_blocks.h"
 
 #include <cstdint>
 #include <optional>
@@ -40,19 +41,6 @@ std::string serialReport(std::span<const std::uint8_t> dataBlock,
 
 // The 11-byte block of a keyboard-wedge reader; shorter gives message 546.
 std::string wedgeReport(std::span<const std::uint8_t> block);
-
-// What the reader delivered, in read order; a block that could not be read is
-// nullopt, and nothing after it was read.
-struct ReaderContent {
-    std::optional<std::vector<std::uint8_t>> prefix;      // 0x8A
-    std::optional<std::vector<std::uint8_t>> suffix;      // 0x8B
-    std::optional<std::vector<std::uint8_t>> removal;     // 0x8D
-    std::optional<std::vector<std::uint8_t>> separator;   // 0x8C
-    std::optional<std::vector<std::uint8_t>> dataFormat;  // 0x89
-    std::optional<std::vector<std::uint8_t>> parameters;  // 0x8E (not read from keyboard-wedge readers)
-
-    bool operator==(const ReaderContent &) const = default;
-};
 
 // The whole report. It ends where the first missing block is; when the
 // prefix is missing it holds only the prefix label (the dialog then shows the

@@ -6,13 +6,6 @@
 namespace orvex::app {
 namespace {
 
-constexpr FramingChoice kFramings[] = {
-    {0, 0},  // no parity, 1 stop bit
-    {1, 0},  // even parity
-    {2, 0},  // odd parity
-    {0, 1},  // no parity, 2 stop bits
-};
-
 std::uint8_t toByte(long value) { return static_cast<std::uint8_t>(std::clamp<long>(value, 0, 255)); }
 
 // Half away from zero; NaN and infinities land on the nearest end.
@@ -41,29 +34,6 @@ std::size_t applyParameterBlock(std::span<const std::uint8_t> block, OperatingPa
 
 bool hasTcpClientTarget(const std::string &remoteIp, int remotePort) {
     return !remoteIp.empty() && !(remoteIp == "0.0.0.0" && remotePort == 0);
-}
-
-int baudRateOf(int baudValue) { return baudValue - baudValue % 100; }
-
-int framingCodeOf(int baudValue) {
-    const int code = baudValue % 100;
-    return code >= 0 && code < 4 ? code : 0;
-}
-
-int composeBaudValue(int baudRate, int framingCode) {
-    return baudRateOf(baudRate) + (framingCode >= 0 && framingCode < 4 ? framingCode : 0);
-}
-
-FramingChoice framingChoiceOf(int framingCode) {
-    return kFramings[framingCode >= 0 && framingCode < 4 ? framingCode : 0];
-}
-
-int framingCodeFromChoice(int parityIndex, int stopBitsIndex, int currentCode) {
-    if (parityIndex == 1 || parityIndex == 2) return parityIndex;
-    if (stopBitsIndex == 1) return 3;
-    if (parityIndex == 0) return 0;
-    const int current = currentCode >= 0 && currentCode < 4 ? currentCode : 0;
-    return stopBitsIndex != 0 ? current : 0;
 }
 
 std::string_view baudChoiceOf(int baudValue) {

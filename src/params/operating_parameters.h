@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/baud_value.h"
 namespace orvex::app {
 
 struct OperatingParameters {
@@ -47,25 +48,6 @@ ParameterBlock encodeParameterBlock(const OperatingParameters &parameters);
 // with command 0x8E. Bytes the reader did not send count as 0, bytes beyond
 // 4 are not used. Returns how many of the 4 bytes were present.
 std::size_t applyParameterBlock(std::span<const std::uint8_t> block, OperatingParameters &parameters);
-
-// Baud value = baud rate (a multiple of 100) + framing code in the last two
-// decimal digits: 0 8N1, 1 8E1, 2 8O1, 3 8N2; codes 4-99 count as 0.
-int baudRateOf(int baudValue);
-int framingCodeOf(int baudValue);
-int composeBaudValue(int baudRate, int framingCode);
-
-// Indexes of the "Parität" ("keine", "gerade", "ungerade") and "Stopbits"
-// ("1", "2") combos for a framing code.
-struct FramingChoice {
-    int parityIndex;
-    int stopBitsIndex;
-};
-FramingChoice framingChoiceOf(int framingCode);
-
-// Framing code from the combos: parity wins over two stop bits; with no
-// parity selected (-1) two stop bits give 3, else the current code is kept
-// when stop bits are selected (not "1") and 0 otherwise.
-int framingCodeFromChoice(int parityIndex, int stopBitsIndex, int currentCode);
 
 // The "Setzen:" baud combo entry a baud value selects ("19200" for rates not
 // in the list).

@@ -11,12 +11,7 @@ namespace orvex::app {
 
 namespace {
 
-constexpr int kBlockBufferSize = 64;
-constexpr int kParameterBlockSize = 4;
-
-using ReadBlock = int (*)(int, unsigned char *, int);
-
-std::optional<std::vector<std::uint8_t>> read(int handle, ReadBlock readBlock, int size) {
+std::optional<std::vector<std::uint8_t>> read(int handle, BlockRead readBlock, int size) {
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(size), 0);
     const int n = readBlock(handle, buffer.data(), size);
     if (n < 0) return std::nullopt;
@@ -44,35 +39,25 @@ bool readContent(ConnectContext &ctx, ReadContentState &state,
         if (state.handle == 0) return false;
     }
 
-    content.prefix = read(state.handle, Orvex_ReadPrefixBlock, kBlockBufferSize);
-    if (!content.prefix) {
-        const int error = Orvex_GetLastError(state.handle);
-        closeReader(state.handle);
-        show();
-        ctx.prompts.showMessage(readErrorText(error), MessageIcon::Error);
-        return true;
-    }
-    show();
-
-    // Each further read ends the report where it fails, without a message.
-    const std::pair<std::optional<std::vector<std::uint8_t>> *, ReadBlock> sequences[] = {
-        {&content.suffix, Orvex_ReadSuffixBlock},
-        {&content.removal, Orvex_ReadRemovalBlock},
-        {&content.separator, Orvex_ReadSeparatorBlock},
-        {&content.dataFormat, Orvex_ReadDataBlock},
-    };
+    // The first read that fails ends the report; only a failed first read is
+    // shown as a read error.
+    const std::vector<const ConfigBlock *> order = readOrder(configurationSheetFor(state.flags));
     bool ok = true;
-    for (const auto &[block, readBlock] : sequences) {
-        *block = read(state.handle, readBlock, kBlockBufferSize);
-        if (!*block) {
-            ok = false;
-            break;
+    for (const ConfigBlock *block : order) {
+        content.*block->content = read(state.handle, block->read, block->reportReadSize);
+        if (content.*block->content) {
+            show();
+            continue;
         }
-        show();
-    }
-    if (ok && !hasCapability(state.flags, kCapPs2)) {
-        content.parameters = read(state.handle, Orvex_ReadParameterBlock, kParameterBlockSize);
-        ok = content.parameters.has_value();
+        ok = false;
+        if (block == order.front()) {
+            const int error = Orvex_GetLastError(state.handle);
+            closeReader(state.handle);
+            show();
+            ctx.prompts.showMessage(readErrorText(error), MessageIcon::Error);
+            return true;
+        }
+        break;
     }
     closeReader(state.handle);
     show();

@@ -24,9 +24,16 @@ void collect(std::vector<FileMessage> &messages, std::optional<FileMessage> mess
 // The sections each kind's save writes in full; the rest of a file is not ours.
 // A sheet's save drops the reader model: only a read of the reader itself
 // may say which model the values came from.
-constexpr const char *kOwnedMkr[] = {kPrefix,    "Data",  "Mifare",    "Desfire",  "ISO",
-                                     "HID_KEYS", kSuffix, kRemovalMkr, kSeparator, kReaderSection};
-constexpr const char *kOwnedMkp[] = {kPrefix, "Data", kSuffix, kSeparator, kRemovalMkp, kReaderSection};
+std::vector<std::string> ownedSections(SheetKind kind) {
+    std::vector<std::string> owned{"Data", kReaderSection};
+    if (kind == SheetKind::Serial) owned.insert(owned.end(), {"Mifare", "Desfire", "ISO", "HID_KEYS"});
+    for (const ConfigBlock *block : sequenceBlocks())
+        owned.emplace_back(kind == SheetKind::Serial ? block->sequence->mkrSection
+                                                     : block->sequence->mkpSection);
+    return owned;
+}
+
+bool isBlock(const ConfigBlock &block, ContentMember content) { return block.content == content; }
 
 // Whether a key starting with stem is in any section of that name.
 bool anyKeyWithStem(const IniFile &file, std::string_view section, std::string_view stem) {
@@ -38,19 +45,17 @@ bool anyKeyWithStem(const IniFile &file, std::string_view section, std::string_v
     return false;
 }
 
-template <std::size_t N>
-bool ownedBy(const char *const (&owned)[N], std::string_view section) {
-    for (const char *name : owned)
-        if (section.size() == std::string_view(name).size() &&
-            text::startsWithIgnoringCase(std::string(section), name))
-            return true;
+bool ownedBy(const std::vector<std::string> &owned, std::string_view section) {
+    for (const std::string &name : owned)
+        if (text::equalIgnoringCase(section, name)) return true;
     return false;
 }
 
-template <std::size_t N, std::size_t M>
-ConfigFileResult saveWith(const std::string &path, const char *const (&owned)[N],
-                          const char *const (&otherKind)[M], const std::string &readerModel,
+ConfigFileResult saveWith(const std::string &path, SheetKind kind, const std::string &readerModel,
                           const auto &write) {
+    const std::vector<std::string> owned = ownedSections(kind);
+    const std::vector<std::string> otherKind =
+        ownedSections(kind == SheetKind::Serial ? SheetKind::KeyboardWedge : SheetKind::Serial);
     ConfigFileResult result;
     ProfileFile file(path);
     if (!file.ok()) {
@@ -60,8 +65,8 @@ ConfigFileResult saveWith(const std::string &path, const char *const (&owned)[N]
     // What an older save left (a second data set, longer sequences) must not
     // survive beside the values written now; nor may the other kind's
     // sections, which would make the file neither kind.
-    for (const char *section : owned) file.clearSection(section);
-    for (const char *section : otherKind)
+    for (const std::string &section : owned) file.clearSection(section);
+    for (const std::string &section : otherKind)
         if (!ownedBy(owned, section)) file.removeSection(section);
     write(file);
     // In the same write as the values: a file without its model is no file
@@ -79,18 +84,19 @@ FileMessage cutOffMessage() { return FileMessage{0, {}, {}, file_messages::kCutO
 }  // namespace
 
 void writeMkr(IniFile &file, const MkrConfiguration &config, CapabilityFlags flags) {
-    writeAsciiSection(file, kPrefix, config.prefix);
-    writeDataSetToFile(config.set1, file, 1);
-    if (hasCapability(flags, kCapTwoDataBlocks)) writeDataSetToFile(config.set2, file, 2);
-    if (hasCapability(flags, kCapHid)) {
-        writeHidParametersToFile(config.parameters, file);
-        saveKeyTable(config.keyTable, file);
-    } else {
-        writeSerialParametersToFile(config.parameters, file);
+    for (const ConfigBlock *block : programmingOrder(SheetKind::Serial)) {
+        if (block->sequence) {
+            writeAsciiSection(file, block->sequence->mkrSection, config.sequences[block->sequence->kind]);
+        } else if (isBlock(*block, &ReaderContent::dataFormat)) {
+            writeDataSetToFile(config.set1, file, 1);
+            if (hasCapability(flags, kCapTwoDataBlocks)) writeDataSetToFile(config.set2, file, 2);
+        } else if (hasCapability(flags, kCapHid)) {
+            writeHidParametersToFile(config.parameters, file);
+            saveKeyTable(config.keyTable, file);
+        } else {
+            writeSerialParametersToFile(config.parameters, file);
+        }
     }
-    writeAsciiSection(file, kSuffix, config.suffix);
-    writeAsciiSection(file, kRemovalMkr, config.removal);
-    writeAsciiSection(file, kSeparator, config.separator);
 }
 
 std::vector<FileMessage> readMkr(const IniFile &file, CapabilityFlags flags, MkrConfiguration &config) {
@@ -101,31 +107,33 @@ std::vector<FileMessage> readMkr(const IniFile &file, CapabilityFlags flags, Mkr
     }
     auto params = checkParameterFileRanges(file, !hasCapability(flags, kCapHid));
     messages.insert(messages.end(), params.begin(), params.end());
-    for (CharSequence *sequence : {&config.prefix, &config.suffix, &config.removal, &config.separator})
-        sequence->clear();
-
-    collect(messages, readAsciiSection(file, kPrefix, config.prefix));
-    config.set1 = readDataSetFromFile(file, 1);
-    if (hasCapability(flags, kCapTwoDataBlocks)) config.set2 = readDataSetFromFile(file, 2);
-    if (hasCapability(flags, kCapHid)) {
-        readHidParametersFromFile(file, config.parameters);
-        loadKeyTable(file, config.keyTable);
-    } else {
-        readSerialParametersFromFile(file, config.parameters);
+    for (CharSequence &sequence : config.sequences.items) sequence.clear();
+    for (const ConfigBlock *block : programmingOrder(SheetKind::Serial)) {
+        if (block->sequence) {
+            collect(messages, readAsciiSection(file, block->sequence->mkrSection,
+                                               config.sequences[block->sequence->kind]));
+        } else if (isBlock(*block, &ReaderContent::dataFormat)) {
+            config.set1 = readDataSetFromFile(file, 1);
+            if (hasCapability(flags, kCapTwoDataBlocks)) config.set2 = readDataSetFromFile(file, 2);
+        } else if (hasCapability(flags, kCapHid)) {
+            readHidParametersFromFile(file, config.parameters);
+            loadKeyTable(file, config.keyTable);
+        } else {
+            readSerialParametersFromFile(file, config.parameters);
+        }
     }
-    collect(messages, readAsciiSection(file, kSuffix, config.suffix));
-    collect(messages, readAsciiSection(file, kRemovalMkr, config.removal));
-    collect(messages, readAsciiSection(file, kSeparator, config.separator));
     return messages;
 }
 
 void writeMkp(IniFile &file, const MkpConfiguration &config) {
-    writeKeySection(file, kPrefix, config.prefix);
-    writeWedgeDataSetToFile(config.data, file);
-    writeWedgeTimingToFile(config.parameters, file);
-    writeKeySection(file, kSuffix, config.suffix);
-    writeKeySection(file, kSeparator, config.separator);
-    writeKeySection(file, kRemovalMkp, config.removal);
+    for (const ConfigBlock *block : programmingOrder(SheetKind::KeyboardWedge)) {
+        if (block->sequence) {
+            writeKeySection(file, block->sequence->mkpSection, config.sequences[block->sequence->kind]);
+        } else {
+            writeWedgeDataSetToFile(config.data, file);
+            writeWedgeTimingToFile(config.parameters, file);
+        }
+    }
 }
 
 std::vector<FileMessage> readMkp(const IniFile &file, MkpConfiguration &config) {
@@ -133,12 +141,15 @@ std::vector<FileMessage> readMkp(const IniFile &file, MkpConfiguration &config) 
     for (const char *key : {"TransponderTyp", "Darstellung", "ZeichenAnzahl", "Register1", "Register2",
                             "Register3", "Register4"})
         collect(messages, checkFileRange(file, "Data", key, 0, 255));
-    collect(messages, readKeySection(file, kPrefix, config.prefix));
-    config.data = readWedgeDataSetFromFile(file);
-    readWedgeTimingFromFile(file, config.parameters);
-    collect(messages, readKeySection(file, kSuffix, config.suffix));
-    collect(messages, readKeySection(file, kSeparator, config.separator));
-    collect(messages, readKeySection(file, kRemovalMkp, config.removal));
+    for (const ConfigBlock *block : programmingOrder(SheetKind::KeyboardWedge)) {
+        if (block->sequence) {
+            collect(messages, readKeySection(file, block->sequence->mkpSection,
+                                             config.sequences[block->sequence->kind]));
+        } else {
+            config.data = readWedgeDataSetFromFile(file);
+            readWedgeTimingFromFile(file, config.parameters);
+        }
+    }
     return messages;
 }
 
@@ -155,11 +166,12 @@ KindTraces kindTraces(const IniFile &file) {
     KindTraces t;
     t.mkr = file.hasSection(kRemovalMkr) || file.hasKey("Data", "Betriebsart");
     t.mkp = file.hasSection(kRemovalMkp) || file.hasKey("Data", "Verzoegerung");
-    for (const char *section : {kPrefix, kSuffix, kSeparator, kRemovalMkr, kRemovalMkp}) {
-        t.mkr = t.mkr || anyKeyWithStem(file, section, "Ascii");
-        t.mkp =
-            t.mkp || anyKeyWithStem(file, section, "Keydown") || anyKeyWithStem(file, section, "CodeSet1_");
-    }
+    for (const ConfigBlock *block : sequenceBlocks())
+        for (const char *section : {block->sequence->mkrSection, block->sequence->mkpSection}) {
+            t.mkr = t.mkr || anyKeyWithStem(file, section, "Ascii");
+            t.mkp = t.mkp || anyKeyWithStem(file, section, "Keydown") ||
+                    anyKeyWithStem(file, section, "CodeSet1_");
+        }
     return t;
 }
 
@@ -201,7 +213,7 @@ ConfigFileResult loadMkrFile(const std::string &path, CapabilityFlags flags, Mkr
 }
 
 ConfigFileResult saveMkrFile(const std::string &path, const MkrConfiguration &config, CapabilityFlags flags) {
-    return saveWith(path, kOwnedMkr, kOwnedMkp, config.readerModel,
+    return saveWith(path, SheetKind::Serial, config.readerModel,
                     [&](IniFile &file) { writeMkr(file, config, flags); });
 }
 
@@ -232,7 +244,7 @@ ConfigFileResult loadMkpFile(const std::string &path, MkpConfiguration &config) 
 }
 
 ConfigFileResult saveMkpFile(const std::string &path, const MkpConfiguration &config) {
-    return saveWith(path, kOwnedMkp, kOwnedMkr, config.readerModel,
+    return saveWith(path, SheetKind::KeyboardWedge, config.readerModel,
                     [&](IniFile &file) { writeMkp(file, config); });
 }
 

@@ -1,10 +1,10 @@
 // Whole configuration files: ".mkr" for readers with a character interface,
-// ".mkp" for keyboard-wedge readers. The layout (section order as first
-// written):
-//   .mkr  "Prefix", the data sets ("Data", "Mifare", "Desfire", "ISO"), the
+// ".mkp" for keyboard-wedge readers. The blocks in their reader's programming
+// order (config_blocks.h), each sequence in its section, the data block as:
+//   .mkr  the data sets ("Data", "Mifare", "Desfire", "ISO"), then the
 //         operating parameters ("Data"; with kCapHid the HID form and the key
-//         table "HID_KEYS"), "Suffix", "Abziehen", "Termix"
-//   .mkp  "Prefix", "Data" (data set and timing), "Suffix", "Termix", "Ende"
+//         table "HID_KEYS")
+//   .mkp  "Data" (data set and timing)
 // Saving replaces the sections the kind's layout owns (each is emptied and
 // written anew); sections this program does not write stay as they are. Nothing here asks or shows anything;
 // messages come back as values.
@@ -14,6 +14,7 @@
 #include "base/file_message.h"
 #include "base/ini_file.h"
 #include "keys/key_sequence.h"
+#include "params/config_blocks.h"
 #include "params/data_format.h"
 #include "params/key_table.h"
 #include "params/operating_parameters.h"
@@ -25,26 +26,20 @@ namespace orvex::app {
 
 // What the serial configuration sheet keeps in an .mkr file.
 struct MkrConfiguration {
-    CharSequence prefix;
+    PerSequence<CharSequence> sequences;
     DataFormatRecord set1;
     DataFormatRecord set2;           // with kCapTwoDataBlocks
     OperatingParameters parameters;  // serial form, or HID form with kCapHid
     KeyTable keyTable;               // with kCapHid
-    CharSequence suffix;
-    CharSequence removal;     // "Abziehen"
-    CharSequence separator;   // "Termix"
-    std::string readerModel;  // written as [Reader] Model when set (see below)
+    std::string readerModel;         // written as [Reader] Model when set (see below)
 };
 
 // What the keyboard-wedge sheet keeps in an .mkp file.
 struct MkpConfiguration {
-    KeySequence prefix;
+    PerSequence<KeySequence> sequences;
     DataFormatRecord data;           // typeCode, selection, representation, charCount
     OperatingParameters parameters;  // the three timing bytes
-    KeySequence suffix;
-    KeySequence separator;    // "Termix"
-    KeySequence removal;      // "Ende"
-    std::string readerModel;  // written as [Reader] Model when set (see below)
+    std::string readerModel;         // written as [Reader] Model when set (see below)
 };
 
 // Writes the configuration into a file object in the layout's order. Data

@@ -7,8 +7,7 @@
 #include "base/message_ids.h"
 #include "params/content_compare.h"
 #include "orvex/orvex.h"
-#include "sheets/ps2_sheet.h"
-#include "sheets/serial_sheet.h"
+#include "sheets/make_sheet.h"
 #include "text/ascii.h"
 
 namespace orvex::app {
@@ -172,25 +171,13 @@ ConfigJobResult readConfigurationJob(ConnectContext &base, const std::string &pa
         return refused(std::move(result), needKind(result.kind));
     }
 
-    std::unique_ptr<SheetBase> sheet;
-    if (result.kind == ConfigFileKind::Mkp) {
-        char name[30] = {};
-        if (Orvex_GetDeviceName(link.handle, name, sizeof name) > 0) result.model = name;
-        auto ps2 = std::make_unique<Ps2Sheet>(job.ctx, link.handle, link.flags);
-        ps2->readConfiguration();
-        result.failedReads = ps2->failedReads();
-        if (result.failedReads.empty()) result.saved = ps2->saveMkpFile(path, result.model);
-        result.blocks = ps2->programImage();
-        sheet = std::move(ps2);
-    } else {
-        auto serial = std::make_unique<SerialSheet>(job.ctx, link.handle, link.baud, link.flags);
-        result.model = serial->deviceName();
-        serial->readConfiguration();
-        result.failedReads = serial->failedReads();
-        if (result.failedReads.empty()) result.saved = serial->saveMkrFile(path, result.model);
-        result.blocks = serial->programImage();
-        sheet = std::move(serial);
-    }
+    const auto sheet =
+        makeSheet(configurationSheetFor(link.flags), job.ctx, link.handle, link.baud, link.flags);
+    result.model = sheet->deviceName();
+    sheet->readConfiguration();
+    result.failedReads = sheet->failedReads();
+    if (result.failedReads.empty()) result.saved = sheet->saveFile(path, result.model);
+    result.blocks = sheet->programImage();
     result.refusal = sheet->lastRefusal();
     if (!result.failedReads.empty()) {
         // The pages of unread blocks hold defaults: saving them would put a
@@ -238,21 +225,11 @@ ConfigJobResult programFileJob(ConnectContext &base, const std::string &path,
         return result;
     }
 
-    std::unique_ptr<SheetBase> sheet;
-    bool loaded = false;
-    if (result.kind == ConfigFileKind::Mkp) {
-        auto ps2 = std::make_unique<Ps2Sheet>(job.ctx, link.handle, link.flags);
-        ps2->readConfiguration();
-        loaded = ps2->loadMkpFile(path);
-        if (loaded) result.blocks = ps2->programImage();
-        sheet = std::move(ps2);
-    } else {
-        auto serial = std::make_unique<SerialSheet>(job.ctx, link.handle, link.baud, link.flags);
-        serial->readConfiguration();
-        loaded = serial->loadMkrFile(path);
-        if (loaded) result.blocks = serial->programImage();
-        sheet = std::move(serial);
-    }
+    const auto sheet =
+        makeSheet(configurationSheetFor(link.flags), job.ctx, link.handle, link.baud, link.flags);
+    sheet->readConfiguration();
+    const bool loaded = sheet->loadFile(path);
+    if (loaded) result.blocks = sheet->programImage();
     SafeProgramResult safe;
     if (loaded) safe = programSafely(job.ctx, *sheet, safeguards);
     const ProgramOutcome outcome = safe.outcome;
@@ -284,23 +261,17 @@ ConfigJobResult showFileJob(ConnectContext &base, const std::string &path) {
     if (result.kind == ConfigFileKind::None) return refused(std::move(result), error);
 
     JobContext job(base, result);
-    CapabilityFlags flags;
-    bool loaded;
-    if (result.kind == ConfigFileKind::Mkp) {
-        flags = kCapPs2;
-        Ps2Sheet sheet(job.ctx, 0, flags);
-        loaded = sheet.loadMkpFile(path);
-        result.blocks = sheet.programImage();
-    } else {
+    CapabilityFlags flags = kCapPs2;
+    if (result.kind == ConfigFileKind::Mkr) {
         IniFile file;
         file.open(path, false, false, true);
         flags = kShowEverything;
         if (file.hasKey("Data", "TransponderTyp2")) flags |= kCapTwoDataBlocks;
         if (file.hasSection("HID_KEYS")) flags |= kCapHid;
-        SerialSheet sheet(job.ctx, 0, 19200, flags);
-        loaded = sheet.loadMkrFile(path);
-        result.blocks = sheet.programImage();
     }
+    const auto sheet = makeSheet(configurationSheetFor(flags), job.ctx, 0, 19200, flags);
+    const bool loaded = sheet->loadFile(path);
+    result.blocks = sheet->programImage();
     if (!loaded) {
         result.status = JobStatus::Refused;
         if (result.messages.empty()) result.error = cannotLoad(path, {});

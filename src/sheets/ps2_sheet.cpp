@@ -6,7 +6,6 @@
 #include "app/string_table.h"
 #include "base/message_ids.h"
 #include "sheets/config_files.h"
-#include "sheets/programming_stop.h"
 #include "orvex/orvex.h"
 #include "params/data_format.h"
 #include "params/operating_parameters.h"
@@ -22,20 +21,24 @@ constexpr const char *kMkpOpenFilter = "Lumo (*.mkp)";
 Ps2Sheet::Ps2Sheet(ConnectContext &ctx, int handle, CapabilityFlags caps) : SheetBase(ctx, handle, caps) {}
 
 std::vector<SheetPageInfo> Ps2Sheet::pages() const {
-    return {{sheet_pages::kParameters, text("param.page")},
-            {"prefix", prefix.title()},
-            {sheet_pages::kData, text("data.page")},
-            {"suffix", suffix.title()},
-            {"removal", removal.title()},
-            {"separator", separator.title()}};
+    // The pages in the serial sheet's order (the wedge's programming order
+    // puts the separator first).
+    std::vector<SheetPageInfo> pages{{sheet_pages::kParameters, text("param.page")}};
+    for (const ConfigBlock *block : programmingOrder(SheetKind::Serial)) {
+        if (block->sequence)
+            pages.push_back({block->what, sequencePage(block->sequence->kind).title()});
+        else if (block->on(kind()))
+            pages.push_back({sheet_pages::kData, text("data.page")});
+    }
+    return pages;
 }
 
-void Ps2Sheet::readSequence(const char *what, KeyStrokePage &page, int (*read)(int, unsigned char *, int)) {
-    const auto block = readBlock(what, read);
-    if (!block) return;
+void Ps2Sheet::readSequence(const ConfigBlock &block) {
+    const auto bytes = readBlock(block.what, block.read);
+    if (!bytes) return;
     KeySequence seq;
-    seq.fromBlock(*block);
-    page.setSequence(seq);
+    seq.fromBlock(*bytes);
+    sequencePage(block.sequence->kind).setSequence(seq);
 }
 
 void Ps2Sheet::readConfiguration() {
@@ -55,10 +58,7 @@ void Ps2Sheet::readConfiguration() {
     } else {
         readFailed("data");
     }
-    readSequence("prefix", prefix, Orvex_ReadPrefixBlock);
-    readSequence("suffix", suffix, Orvex_ReadSuffixBlock);
-    readSequence("removal", removal, Orvex_ReadRemovalBlock);
-    readSequence("separator", separator, Orvex_ReadSeparatorBlock);
+    for (const ConfigBlock *block : sequenceBlocks()) readSequence(*block);
     closeReader(portHandle);
 }
 
@@ -71,14 +71,9 @@ std::vector<std::uint8_t> Ps2Sheet::buildBlock() const {
     return std::vector<std::uint8_t>(block.begin(), block.end());
 }
 
-ReaderContent Ps2Sheet::programImage() const {
-    ReaderContent image;
-    image.prefix = prefix.getSequence().toBlock();
-    image.suffix = suffix.getSequence().toBlock();
-    image.removal = removal.getSequence().toBlock();
-    image.separator = separator.getSequence().toBlock();
-    image.dataFormat = buildBlock();
-    return image;
+std::vector<std::uint8_t> Ps2Sheet::blockBytes(const ConfigBlock &block) const {
+    if (block.sequence) return sequencePage(block.sequence->kind).getSequence().toBlock();
+    return buildBlock();
 }
 
 ReaderImage Ps2Sheet::image() const { return {programImage(), {}, {}}; }
@@ -87,92 +82,66 @@ std::unique_ptr<SheetBase> Ps2Sheet::freshSheet(ConnectContext &ctx, int handle,
     return std::make_unique<Ps2Sheet>(ctx, handle, caps_);
 }
 
-ProgramOutcome Ps2Sheet::program() {
-    BusyScope busy(ctx_.prompts);
-    writes_.clear();
-    lastRefusal_.reset();
-    int baud = 19200;
-    CapabilityFlags flags = 0;
-    portHandle = connectReader(ctx_, baud, flags, true);
-    if (portHandle == 0) return ProgramOutcome::NoConnection;
-
+bool Ps2Sheet::validateForProgram(int) {
     if (auto e = data.validate()) {
         ValidationFailure f = *e;
         if (data.values().selection == 1) f.field = "block1";
         refuse(sheet_pages::kData, f);
-        closeReader(portHandle);
-        return ProgramOutcome::Stopped;
+        return false;
     }
     if (auto e = params.validate()) {
         refuse(sheet_pages::kParameters, *e);
-        closeReader(portHandle);
-        return ProgramOutcome::Stopped;
+        return false;
     }
-    beginSteps({"prefix", "data", "suffix", "separator", "removal"});
-    if (!write("prefix", prefix.getSequence().toBlock(), Orvex_WritePrefixBlock)) {
-        closeReader(portHandle);
-        if (programmingStopSignal() == 0) showText(msg::kProgrammingFailed, MessageIcon::Error);
-        return ProgramOutcome::Failed;
-    }
-    // The separator goes before the removal sequence on this sheet.
-    bool ok = write("data", buildBlock(), Orvex_WriteDataBlock) &&
-              write("suffix", suffix.getSequence().toBlock(), Orvex_WriteSuffixBlock) &&
-              write("separator", separator.getSequence().toBlock(), Orvex_WriteSeparatorBlock) &&
-              write("removal", removal.getSequence().toBlock(), Orvex_WriteRemovalBlock);
-    closeReader(portHandle);
-    if (ok)
-        announceDone();
-    else if (programmingStopSignal() == 0)
-        showText(msg::kProgrammingFailed, MessageIcon::Error);
-    return ok ? ProgramOutcome::Done : ProgramOutcome::Failed;
+    return true;
+}
+
+bool Ps2Sheet::programSteps(int &) {
+    planSteps({});
+    return writeBlocks();
 }
 
 bool Ps2Sheet::writeFileContent(const std::string &path, const std::string &readerModel) {
     MkpConfiguration config;
     config.readerModel = readerModel;
-    config.prefix = prefix.getSequence();
+    for (const ConfigBlock *block : sequenceBlocks())
+        config.sequences[block->sequence->kind] = sequencePage(block->sequence->kind).getSequence();
     data.storeToRecord(config.data);
     params.storeToWedgeBytes(config.parameters);
-    config.suffix = suffix.getSequence();
-    config.separator = separator.getSequence();
-    config.removal = removal.getSequence();
     const ConfigFileResult result = app::saveMkpFile(path, config);
     if (result.ok) return true;
     ctx_.prompts.showMessage(result.error, MessageIcon::Error);
     return false;
 }
 
-bool Ps2Sheet::loadMkp() {
+bool Ps2Sheet::load() {
     auto path = ctx_.prompts.chooseOpenFile(text(msg::kLoad), kMkpOpenFilter, folderOf(lastPath_));
     if (!path) return false;
     setLastPath(*path);
     bool anyEntries = false;
-    for (const KeyStrokePage *page : {&prefix, &suffix, &removal, &separator})
-        anyEntries = anyEntries || page->count() > 0;
+    for (const KeyStrokePage &page : sequencePages_.items) anyEntries = anyEntries || page.count() > 0;
     if (anyEntries && ctx_.prompts.askYesNo(text(msg::kSaveFirst))) {
         if (auto target = ctx_.prompts.chooseSaveFile(text(msg::kSave), kMkpFilter, folderOf(lastPath_), {}))
             writeFileContent(*target);
     }
-    loadMkpFile(*path);
+    loadFile(*path);
     return true;
 }
 
-bool Ps2Sheet::loadMkpFile(const std::string &path) {
+bool Ps2Sheet::loadFile(const std::string &path) {
     // A missing file or key reads as the defaults (empty sequences).
     MkpConfiguration config;
     const ConfigFileResult result = app::loadMkpFile(path, config);
-    prefix.setSequence(config.prefix);
+    for (const ConfigBlock *block : sequenceBlocks())
+        sequencePage(block->sequence->kind).setSequence(config.sequences[block->sequence->kind]);
     data.loadFromFileRecord(config.data);
     params.loadFromWedgeBytes(config.parameters);
-    suffix.setSequence(config.suffix);
-    separator.setSequence(config.separator);
-    removal.setSequence(config.removal);
     showFileMessages(result.messages);
     titleWithPath(path);
     return result.messages.empty();
 }
 
-bool Ps2Sheet::saveMkp() {
+bool Ps2Sheet::save() {
     lastRefusal_.reset();
     if (auto e = data.validate()) {
         refuse(sheet_pages::kData, *e);
@@ -186,7 +155,7 @@ bool Ps2Sheet::saveMkp() {
     }
     auto path = ctx_.prompts.chooseSaveFile(text(msg::kSave), kMkpFilter, folderOf(lastPath_), {});
     if (!path) return false;
-    return saveMkpFile(*path);
+    return saveFile(*path);
 }
 
 bool Ps2Sheet::validatePages() {
@@ -206,7 +175,7 @@ bool Ps2Sheet::saveBackupFile(const std::string &path, const std::string &reader
     return validatePages() && writeFileContent(path, readerModel);
 }
 
-bool Ps2Sheet::saveMkpFile(const std::string &path, const std::string &readerModel) {
+bool Ps2Sheet::saveFile(const std::string &path, const std::string &readerModel) {
     if (!validatePages()) return false;
     setLastPath(path);
     if (!writeFileContent(path, readerModel)) return false;

@@ -21,39 +21,44 @@ public:
 
     std::vector<SheetPageInfo> pages() const;
 
+    SheetKind kind() const override { return SheetKind::KeyboardWedge; }
     void readConfiguration() override;
-    ProgramOutcome program() override;
     ReaderImage image() const override;
+    // "Laden": open-file chooser, may ask 516 and save first.
+    bool load() override;
+    // "Speichern": validates, then the save-file chooser.
+    bool save() override;
+    // A missing file reads as the defaults.
+    bool loadFile(const std::string &path) override;
+    bool saveFile(const std::string &path, const std::string &readerModel = {}) override;
     bool saveBackupFile(const std::string &path, const std::string &readerModel) override;
     const char *fileExtension() const override { return "mkp"; }
     std::unique_ptr<SheetBase> freshSheet(ConnectContext &ctx, int handle, int baud) const override;
 
-    // "Laden": open-file chooser, may ask 516 and save first.
-    bool loadMkp();
-    // "Speichern": validates, then the save-file chooser.
-    bool saveMkp();
-    // The file steps without choosers and questions. A missing file reads as
-    // the defaults; false when a section gave a message (the values then
-    // are not what the file holds).
-    bool loadMkpFile(const std::string &path);
-    // readerModel: the model the pages were read from (read-config).
-    bool saveMkpFile(const std::string &path, const std::string &readerModel = {});
-
     // The 11-byte block "Programmieren" writes (after validation).
     std::vector<std::uint8_t> buildBlock() const;
-    // The blocks "Programmieren" writes, in the form the read-content report
-    // takes (no validation, nothing sent).
-    ReaderContent programImage() const;
 
-    ParamPagePs2 params;
-    KeyStrokePage prefix{SequenceKind::Prefix};
-    DataPagePs2 data;
-    KeyStrokePage suffix{SequenceKind::Suffix};
-    KeyStrokePage removal{SequenceKind::Removal};
-    KeyStrokePage separator{SequenceKind::Separator};
+    KeyStrokePage &sequencePage(SequenceKind kind) { return sequencePages_[kind]; }
+    const KeyStrokePage &sequencePage(SequenceKind kind) const { return sequencePages_[kind]; }
 
 private:
-    void readSequence(const char *what, KeyStrokePage &page, int (*read)(int, unsigned char *, int));
+    PerSequence<KeyStrokePage> sequencePages_ = sequencePagesOf<KeyStrokePage>();
+
+public:
+    ParamPagePs2 params;
+    KeyStrokePage &prefix = sequencePage(SequenceKind::Prefix);
+    DataPagePs2 data;
+    KeyStrokePage &suffix = sequencePage(SequenceKind::Suffix);
+    KeyStrokePage &removal = sequencePage(SequenceKind::Removal);
+    KeyStrokePage &separator = sequencePage(SequenceKind::Separator);
+
+protected:
+    std::vector<std::uint8_t> blockBytes(const ConfigBlock &block) const override;
+    bool validateForProgram(int baud) override;
+    bool programSteps(int &baud) override;
+
+private:
+    void readSequence(const ConfigBlock &block);
     bool writeFileContent(const std::string &path, const std::string &readerModel = {});
     bool validatePages();
 };

@@ -6,7 +6,6 @@
 #include "app/string_table.h"
 #include "base/message_ids.h"
 #include "sheets/config_files.h"
-#include "sheets/programming_stop.h"
 #include "sheets/transponder_writes.h"
 #include "orvex/orvex.h"
 #include "params/data_format.h"
@@ -19,12 +18,6 @@ namespace {
 
 constexpr const char *kMkrFilter = "Lumo (*.mkr)";
 
-std::string readDeviceName(int handle) {
-    char name[30] = {};
-    if (Orvex_GetDeviceName(handle, name, sizeof name) < 1) return {};
-    return name;
-}
-
 }  // namespace
 
 SerialSheet::SerialSheet(ConnectContext &ctx, int handle, int baudRate, CapabilityFlags caps)
@@ -33,7 +26,8 @@ SerialSheet::SerialSheet(ConnectContext &ctx, int handle, int baudRate, Capabili
       hidParams(caps),
       baudRate_(baudRate),
       readerLink_(ctx.settings, ctx.prompts) {
-    deviceName_ = readDeviceName(handle);
+    refusesOtherModel_ = true;
+    namesFailedConnect_ = true;
     char version[4];
     if (Orvex_ReadVersion(handle, version, sizeof version) == 4)
         versionDigit_ = versionDigitValue(version[3]);
@@ -43,7 +37,7 @@ SerialSheet::SerialSheet(ConnectContext &ctx, int handle, int baudRate, Capabili
     // The first transfer of page 2 already drops the family data set 1 uses.
     data2.refresh();
     data2.resetSnapshot();
-    for (CharSequencePage *page : {&prefix, &suffix, &removal, &separator}) page->hidFunctionTest = hid();
+    for (CharSequencePage &page : sequencePages_.items) page.hidFunctionTest = hid();
     const std::string storedPort = ctx.settings.get(settings::kPortName);
     serialParams.setStoredPortIsUsb(storedPort.rfind(kUsbPrefix, 0) == 0);
 }
@@ -51,21 +45,23 @@ SerialSheet::SerialSheet(ConnectContext &ctx, int handle, int baudRate, Capabili
 std::vector<SheetPageInfo> SerialSheet::pages() const {
     std::vector<SheetPageInfo> pages;
     pages.push_back({sheet_pages::kParameters, text("param.page")});
-    pages.push_back({"prefix", prefix.title()});
-    pages.push_back({sheet_pages::kData1, text(twoDataSets() ? "data.page1" : "data.page")});
-    if (twoDataSets()) pages.push_back({sheet_pages::kData2, text("data.page2")});
-    pages.push_back({"suffix", suffix.title()});
-    pages.push_back({"removal", removal.title()});
-    pages.push_back({"separator", separator.title()});
+    for (const ConfigBlock *block : programmingOrder(kind())) {
+        if (block->sequence) {
+            pages.push_back({block->what, sequencePage(block->sequence->kind).title()});
+        } else if (block->content == &ReaderContent::dataFormat) {
+            pages.push_back({sheet_pages::kData1, text(twoDataSets() ? "data.page1" : "data.page")});
+            if (twoDataSets()) pages.push_back({sheet_pages::kData2, text("data.page2")});
+        }
+    }
     return pages;
 }
 
-void SerialSheet::readSequence(const char *what, CharSequencePage &page,
-                               int (*read)(int, unsigned char *, int)) {
-    const auto block = readBlock(what, read);
-    if (!block) return;
+void SerialSheet::readSequence(const ConfigBlock &block) {
+    const auto bytes = readBlock(block.what, block.read);
+    if (!bytes) return;
     CharSequence seq;
-    seq.fromBlock(*block);
+    seq.fromBlock(*bytes);
+    CharSequencePage &page = sequencePage(block.sequence->kind);
     page.setSequence(seq);
     page.setModified(false);
 }
@@ -97,10 +93,7 @@ void SerialSheet::readConfiguration() {
                     p.remotePort = targetPort;
                 }
             }
-            p.modeByte = param[0];
-            p.cycleTimeMs = param[1] * 100;
-            p.requestChar = static_cast<char>(param[2]);
-            p.timeoutMs = param[3] * 100;
+            applyParameterBlock(param, p);
             p.baudValue = baudRate_;
             p.powerOnIndex = static_cast<std::int8_t>(powerOn < 0 ? -1 : powerOnIndexFromValue(powerOn));
             p.dtrMode = static_cast<std::uint8_t>(dtr > 0 ? dtr - 1 : 0);
@@ -141,10 +134,7 @@ void SerialSheet::readConfiguration() {
     }
     if (!dataRead) readFailed("data");
 
-    readSequence("prefix", prefix, Orvex_ReadPrefixBlock);
-    readSequence("suffix", suffix, Orvex_ReadSuffixBlock);
-    readSequence("removal", removal, Orvex_ReadRemovalBlock);
-    readSequence("separator", separator, Orvex_ReadSeparatorBlock);
+    for (const ConfigBlock *block : sequenceBlocks()) readSequence(*block);
 
     if (hid() && hidLink_ &&
         !(readAsHeld ? hidLink_->readFromReader(portHandle, keyTable)
@@ -177,45 +167,13 @@ bool SerialSheet::validateParameterPage() {
     return !e;
 }
 
-ProgramOutcome SerialSheet::program() {
-    BusyScope busy(ctx_.prompts);
-    writes_.clear();
-    lastRefusal_.reset();
-
-    int baud = 19200;
-    CapabilityFlags flags = 0;
-    portHandle = connectReader(ctx_, baud, flags, true);
-    if (portHandle == 0) {
-        showText(msg::kNoConnection);
-        return ProgramOutcome::NoConnection;
-    }
-    const std::string current = readDeviceName(portHandle);
-    if (current != deviceName_) {
-        closeReader(portHandle);
-        ctx_.prompts.showMessage(StringTable::instance().format(msg::kWrongModel, deviceName_, current),
-                                 MessageIcon::Warning);
-        return ProgramOutcome::WrongModel;
-    }
+bool SerialSheet::validateForProgram(int baud) {
     if (!hid()) serialParams.showCurrentBaud(baud);
+    return validateDataPages() && validateParameterPage();
+}
 
-    // Every page is checked before the first write, so a refused value
-    // leaves the reader as it was.
-    if (!validateDataPages() || !validateParameterPage()) {
-        closeReader(portHandle);
-        return ProgramOutcome::Stopped;
-    }
-    if (!programSteps(baud)) {
-        closeReader(portHandle);
-        // A requested stop is reported with the parts written, not as an error of the reader.
-        if (programmingStopSignal() == 0) showText(msg::kProgrammingFailed, MessageIcon::Error);
-        return ProgramOutcome::Failed;
-    }
-
-    OperatingParameters params;
-    if (hid())
-        hidParams.storeToParameters(params);
-    else
-        serialParams.storeToParameters(params);
+void SerialSheet::finishProgram() {
+    const OperatingParameters params = storedParameters();
     char portName[80] = {};
     Orvex_GetPortName(portHandle, portName, sizeof portName);
     closeReader(portHandle);
@@ -224,8 +182,6 @@ ProgramOutcome SerialSheet::program() {
         std::vector<std::uint8_t> target(params.remoteIp.begin(), params.remoteIp.end());
         writes_.push_back({"tcpClientTarget", target, r == 0});
     }
-    announceDone();
-    return ProgramOutcome::Done;
 }
 
 void SerialSheet::storeRecords(DataFormatRecord &r1, DataFormatRecord &r2,
@@ -238,19 +194,21 @@ void SerialSheet::storeRecords(DataFormatRecord &r1, DataFormatRecord &r2,
         serialParams.storeToParameters(params);
 }
 
-ReaderContent SerialSheet::programImage() const {
+OperatingParameters SerialSheet::storedParameters() const {
     DataFormatRecord r1, r2;
     OperatingParameters params;
     storeRecords(r1, r2, params);
+    return params;
+}
+
+std::vector<std::uint8_t> SerialSheet::blockBytes(const ConfigBlock &block) const {
+    if (block.sequence) return sequencePage(block.sequence->kind).getSequence().toBlock();
+    DataFormatRecord r1, r2;
+    OperatingParameters params;
+    storeRecords(r1, r2, params);
+    if (block.content == &ReaderContent::dataFormat) return buildDataFormatBlock(r1, r2, caps_);
     const ParameterBlock paramBlock = encodeParameterBlock(params);
-    ReaderContent image;
-    image.prefix = prefix.getSequence().toBlock();
-    image.suffix = suffix.getSequence().toBlock();
-    image.removal = removal.getSequence().toBlock();
-    image.separator = separator.getSequence().toBlock();
-    image.dataFormat = buildDataFormatBlock(r1, r2, caps_);
-    image.parameters = std::vector<std::uint8_t>(paramBlock.begin(), paramBlock.end());
-    return image;
+    return {paramBlock.begin(), paramBlock.end()};
 }
 
 bool SerialSheet::setsBaudRate() const {
@@ -307,36 +265,28 @@ bool SerialSheet::programSteps(int &baud) {
     const bool setsBaud = Orvex_IsUsbPort(portHandle) == 0 && setsBaudRate() && s != baud;
     const bool transponderKeys = hasCapability(caps_, kCapMifare) || hasCapability(caps_, kCapDesfire);
     const bool powerOnMode = hasCapability(caps_, kCapPowerOnMode);
-    std::vector<std::string> steps{"prefix", "data", "parameters", "suffix", "removal", "separator"};
-    if (setsBaud) steps.push_back("baudRate");
-    if (transponderKeys) steps.push_back("keys");
-    if (hid() && hidLink_) steps.push_back("keyTable");
-    if (powerOnMode) steps.push_back("powerOn");
-    beginSteps(std::move(steps));
+    std::vector<std::string> more;
+    if (setsBaud) more.push_back("baudRate");
+    if (transponderKeys) more.push_back("keys");
+    if (hid() && hidLink_) more.push_back("keyTable");
+    if (powerOnMode) more.push_back("powerOn");
+    planSteps(more);
 
-    if (!write("prefix", prefix.getSequence().toBlock(), Orvex_WritePrefixBlock)) return false;
-    if (!write("data", buildDataFormatBlock(r1, r2, caps_), Orvex_WriteDataBlock)) return false;
     // A reader that kept its old option would read other transponders than
-    // the file says: the option write counts like the blocks.
-    std::uint8_t isoFlags = 0;
-    if (auto ok = writeIsoOption(portHandle, r1, r2, isoFlags)) {
-        writes_.push_back({"isoOption", {isoFlags}, *ok});
-        if (!*ok) return false;
-    }
-
-    auto paramBlock = encodeParameterBlock(params);
-    if (!write("parameters", std::vector<std::uint8_t>(paramBlock.begin(), paramBlock.end()),
-               Orvex_WriteParameterBlock))
-        return false;
-
-    if (!write("suffix", suffix.getSequence().toBlock(), Orvex_WriteSuffixBlock)) return false;
-    if (!write("removal", removal.getSequence().toBlock(), Orvex_WriteRemovalBlock)) return false;
-    if (!write("separator", separator.getSequence().toBlock(), Orvex_WriteSeparatorBlock)) return false;
+    // the file says: the option write goes with the data block and counts
+    // like the blocks.
+    const bool blocksWritten = writeBlocks([&](const ConfigBlock &block) {
+        if (block.content != &ReaderContent::dataFormat) return true;
+        std::uint8_t isoFlags = 0;
+        const auto ok = writeIsoOption(portHandle, r1, r2, isoFlags);
+        if (ok) writes_.push_back({"isoOption", {isoFlags}, *ok});
+        return ok.value_or(true);
+    });
+    if (!blocksWritten) return false;
 
     if (setsBaud) {
         if (!beginStep("baudRate")) return false;
-        const int mode = s % 100 <= 3 ? s % 100 : 0;
-        const bool ok = Orvex_SetBaudRate(portHandle, s - s % 100, mode) == 0;
+        const bool ok = Orvex_SetBaudRate(portHandle, baudRateOf(s), framingCodeOf(s)) == 0;
         writes_.push_back({"baudRate", {}, ok});
         if (!ok) return false;
         ctx_.settings.set(settings::kPortBaudrate, s);
@@ -383,28 +333,28 @@ bool SerialSheet::programSteps(int &baud) {
 }
 
 bool SerialSheet::anyModified() const {
-    for (const CharSequencePage *page : {&prefix, &suffix, &removal, &separator})
-        if (page->modified()) return true;
+    for (const CharSequencePage &page : sequencePages_.items)
+        if (page.modified()) return true;
     return data1.isModified() || (twoDataSets() && data2.isModified());
 }
 
 void SerialSheet::clearModifiedAndSnapshots() {
-    for (CharSequencePage *page : {&prefix, &suffix, &removal, &separator}) page->setModified(false);
+    for (CharSequencePage &page : sequencePages_.items) page.setModified(false);
     data1.resetSnapshot();
     data2.resetSnapshot();
     if (!hid()) serialParams.resetSnapshot();
 }
 
-bool SerialSheet::loadMkr() {
-    if (anyModified() && ctx_.prompts.askYesNo(text(msg::kSaveFirst)) && !saveMkr()) return false;
+bool SerialSheet::load() {
+    if (anyModified() && ctx_.prompts.askYesNo(text(msg::kSaveFirst)) && !save()) return false;
     auto path =
         ctx_.prompts.chooseOpenFile(text(msg::kLoad), kMkrFilter, ctx_.settings.get(settings::kMkrFilePath));
     if (!path) return false;
-    return loadMkrFile(*path);
+    return loadFile(*path);
 }
 
-bool SerialSheet::loadMkrFile(const std::string &path) {
-    for (CharSequencePage *page : {&prefix, &suffix, &removal, &separator}) page->setSequence(CharSequence{});
+bool SerialSheet::loadFile(const std::string &path) {
+    for (CharSequencePage &page : sequencePages_.items) page.setSequence(CharSequence{});
     MkrConfiguration config;
     config.keyTable = keyTable;  // a file without "HID_KEYS" keeps the table
     const ConfigFileResult result = app::loadMkrFile(path, caps_, config);
@@ -415,7 +365,8 @@ bool SerialSheet::loadMkrFile(const std::string &path) {
         return false;
     }
     ctx_.settings.set(settings::kMkrFilePath, folderOf(path));
-    prefix.setSequence(config.prefix);
+    for (const ConfigBlock *block : sequenceBlocks())
+        sequencePage(block->sequence->kind).setSequence(config.sequences[block->sequence->kind]);
     data1.loadFromRecord(config.set1);
     if (twoDataSets()) data2.loadFromRecord(config.set2);
     if (hid()) {
@@ -424,9 +375,6 @@ bool SerialSheet::loadMkrFile(const std::string &path) {
     } else {
         serialParams.loadFromFileParameters(config.parameters);
     }
-    suffix.setSequence(config.suffix);
-    removal.setSequence(config.removal);
-    separator.setSequence(config.separator);
     showFileMessages(result.messages);
 
     titleWithPath(path);
@@ -434,7 +382,7 @@ bool SerialSheet::loadMkrFile(const std::string &path) {
     return true;
 }
 
-bool SerialSheet::saveMkr() {
+bool SerialSheet::save() {
     lastRefusal_.reset();
     if (!validateDataPages()) {
         showText(msg::kDataPageCountError);
@@ -443,10 +391,10 @@ bool SerialSheet::saveMkr() {
     auto path = ctx_.prompts.chooseSaveFile(text(msg::kSave), kMkrFilter,
                                             ctx_.settings.get(settings::kMkrFilePath), {});
     if (!path) return false;
-    return saveMkrFile(*path);
+    return saveFile(*path);
 }
 
-bool SerialSheet::saveMkrFile(const std::string &path, const std::string &readerModel) {
+bool SerialSheet::saveFile(const std::string &path, const std::string &readerModel) {
     if (!writeMkr(path, readerModel)) return false;
     ctx_.settings.set(settings::kMkrFilePath, folderOf(path));
     titleWithPath(path);
@@ -465,12 +413,10 @@ bool SerialSheet::writeMkr(const std::string &path, const std::string &readerMod
     if (!validateDataPages() || !validateParameterPage()) return false;
 
     MkrConfiguration config;
-    config.prefix = prefix.getSequence();
+    for (const ConfigBlock *block : sequenceBlocks())
+        config.sequences[block->sequence->kind] = sequencePage(block->sequence->kind).getSequence();
     storeRecords(config.set1, config.set2, config.parameters);
     config.keyTable = keyTable;
-    config.suffix = suffix.getSequence();
-    config.removal = removal.getSequence();
-    config.separator = separator.getSequence();
     config.readerModel = readerModel;
     const ConfigFileResult result = app::saveMkrFile(path, config, caps_);
     if (!result.ok) {

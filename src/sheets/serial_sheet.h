@@ -29,7 +29,6 @@ public:
     // by itself); baudRate: the connection's rate.
     SerialSheet(ConnectContext &ctx, int handle, int baudRate, CapabilityFlags caps);
 
-    const std::string &deviceName() const { return deviceName_; }
     unsigned versionDigit() const { return versionDigit_; }
     int baudRate() const { return baudRate_; }
     bool hid() const { return hasCapability(caps_, kCapHid); }
@@ -44,53 +43,55 @@ public:
     ReaderKeyTableLink &readerKeyTableLink() { return readerLink_; }
     HidKeyTableLink *hidKeyTableLink() const { return hidLink_; }
 
+    SheetKind kind() const override { return SheetKind::Serial; }
     void readConfiguration() override;
-    ProgramOutcome program() override;
     ReaderImage image() const override;
+    bool load() override;
+    bool save() override;
+    bool loadFile(const std::string &path) override;
+    bool saveFile(const std::string &path, const std::string &readerModel = {}) override;
     bool saveBackupFile(const std::string &path, const std::string &readerModel) override;
     const char *fileExtension() const override { return "mkr"; }
     std::unique_ptr<SheetBase> freshSheet(ConnectContext &ctx, int handle, int baud) const override;
-    // The blocks "Programmieren" writes from the current page values, in the
-    // form the read-content report takes (no validation, nothing sent).
-    ReaderContent programImage() const;
 
-    // "Laden": may ask 516 (and save first), then the open-file chooser.
-    bool loadMkr();
-    // "Speichern": validates, then the save-file chooser. True when saved.
-    bool saveMkr();
-    // The file steps without choosers and questions. A load fails (false,
-    // messages shown, the sequence pages emptied) when the file cannot be
-    // read or any of its values gave a message.
-    bool loadMkrFile(const std::string &path);
-    // readerModel: the model the pages were read from (read-config).
-    bool saveMkrFile(const std::string &path, const std::string &readerModel = {});
+    CharSequencePage &sequencePage(SequenceKind kind) { return sequencePages_[kind]; }
+    const CharSequencePage &sequencePage(SequenceKind kind) const { return sequencePages_[kind]; }
 
+private:
+    PerSequence<CharSequencePage> sequencePages_ = sequencePagesOf<CharSequencePage>();
+
+public:
     // Pages.
     ParamPageSerial serialParams;
     ParamPageHid hidParams;
-    CharSequencePage prefix{SequenceKind::Prefix};
+    CharSequencePage &prefix = sequencePage(SequenceKind::Prefix);
     DataPageSerial data1;
     DataPageSerial data2;
-    CharSequencePage suffix{SequenceKind::Suffix};
-    CharSequencePage removal{SequenceKind::Removal};
-    CharSequencePage separator{SequenceKind::Separator};
+    CharSequencePage &suffix = sequencePage(SequenceKind::Suffix);
+    CharSequencePage &removal = sequencePage(SequenceKind::Removal);
+    CharSequencePage &separator = sequencePage(SequenceKind::Separator);
     // The keyboard table of the HID parameter page.
     KeyTable keyTable;
+
+protected:
+    std::vector<std::uint8_t> blockBytes(const ConfigBlock &block) const override;
+    bool validateForProgram(int baud) override;
+    bool programSteps(int &baud) override;
+    void finishProgram() override;
 
 private:
     bool anyModified() const;
     void clearModifiedAndSnapshots();
     bool validateDataPages();
     bool validateParameterPage();
-    bool programSteps(int &baud);
     bool writeMkr(const std::string &path, const std::string &readerModel);
     // The write that changes the line's rate is sent: a plain serial link.
     bool setsBaudRate() const;
     void storeRecords(DataFormatRecord &r1, DataFormatRecord &r2, OperatingParameters &params) const;
-    void readSequence(const char *what, CharSequencePage &page, int (*read)(int, unsigned char *, int));
+    OperatingParameters storedParameters() const;
+    void readSequence(const ConfigBlock &block);
 
     int baudRate_;
-    std::string deviceName_;
     unsigned versionDigit_ = 0;
     ReaderKeyTableLink readerLink_;
     HidKeyTableLink *hidLink_ = &readerLink_;

@@ -4,6 +4,7 @@
 #include "app/string_table.h"
 #include "base/message_ids.h"
 #include "sheets/programming_stop.h"
+#include "orvex/orvex.h"
 
 #include <algorithm>
 
@@ -21,6 +22,70 @@ SheetBase::SheetBase(ConnectContext &ctx, int handle, CapabilityFlags caps)
       title_(text(msg::kEnterProgramming)),
       lastPath_(ctx.settings.get(settings::kLastPath)) {
     captionLength_ = title_.size();
+    char name[30] = {};
+    if (Orvex_GetDeviceName(handle, name, sizeof name) > 0) deviceName_ = name;
+}
+
+ProgramOutcome SheetBase::program() {
+    BusyScope busy(ctx_.prompts);
+    writes_.clear();
+    lastRefusal_.reset();
+
+    int baud = 19200;
+    CapabilityFlags flags = 0;
+    portHandle = connectReader(ctx_, baud, flags, true);
+    if (portHandle == 0) {
+        if (namesFailedConnect_) showText(msg::kNoConnection);
+        return ProgramOutcome::NoConnection;
+    }
+    if (refusesOtherModel_) {
+        char name[30] = {};
+        const std::string current = Orvex_GetDeviceName(portHandle, name, sizeof name) > 0 ? name : "";
+        if (current != deviceName_) {
+            closeReader(portHandle);
+            ctx_.prompts.showMessage(StringTable::instance().format(msg::kWrongModel, deviceName_, current),
+                                     MessageIcon::Warning);
+            return ProgramOutcome::WrongModel;
+        }
+    }
+    // Every page is checked before the first write, so a refused value
+    // leaves the reader as it was.
+    if (!validateForProgram(baud)) {
+        closeReader(portHandle);
+        return ProgramOutcome::Stopped;
+    }
+    if (!programSteps(baud)) {
+        closeReader(portHandle);
+        // A requested stop is reported with the parts written, not as an error of the reader.
+        if (programmingStopSignal() == 0) showText(msg::kProgrammingFailed, MessageIcon::Error);
+        return ProgramOutcome::Failed;
+    }
+    finishProgram();
+    announceDone();
+    return ProgramOutcome::Done;
+}
+
+void SheetBase::finishProgram() { closeReader(portHandle); }
+
+ReaderContent SheetBase::programImage() const {
+    ReaderContent image;
+    for (const ConfigBlock *block : programmingOrder(kind())) image.*block->content = blockBytes(*block);
+    return image;
+}
+
+bool SheetBase::writeBlocks(const std::function<bool(const ConfigBlock &)> &after) {
+    for (const ConfigBlock *block : programmingOrder(kind())) {
+        if (!write(block->what, blockBytes(*block), block->write)) return false;
+        if (after && !after(*block)) return false;
+    }
+    return true;
+}
+
+void SheetBase::planSteps(const std::vector<std::string> &more) {
+    std::vector<std::string> steps;
+    for (const ConfigBlock *block : programmingOrder(kind())) steps.emplace_back(block->what);
+    steps.insert(steps.end(), more.begin(), more.end());
+    beginSteps(std::move(steps));
 }
 
 void SheetBase::retranslateTitle() {

@@ -13,7 +13,9 @@
 
 #include "base/capabilities.h"
 #include "app/connect.h"
+#include "app/main_commands.h"
 #include "base/file_message.h"
+#include "params/config_blocks.h"
 #include "params/content_compare.h"
 #include "params/page_model.h"
 #include "sheets/program_steps.h"
@@ -46,15 +48,34 @@ inline constexpr const char *kData = "data";
 class SheetBase {
 public:
     SheetBase(ConnectContext &ctx, int portHandle, CapabilityFlags caps);
+    SheetBase(const SheetBase &) = delete;
+    SheetBase &operator=(const SheetBase &) = delete;
     virtual ~SheetBase() = default;
 
+    virtual SheetKind kind() const = 0;
     // Fills the pages from the reader (connecting first when the sheet has
     // no open link; a failed connect is the failed read "connection").
     virtual void readConfiguration() = 0;
-    // "Programmieren" of the page values.
-    virtual ProgramOutcome program() = 0;
+    // "Programmieren" of the page values: connects, checks every page before
+    // the first write, then writes the blocks in the reader's programming
+    // order and what the sheet sends besides them.
+    ProgramOutcome program();
     // Everything "Programmieren" would write from the page values.
     virtual ReaderImage image() const = 0;
+    // The blocks "Programmieren" writes from the current page values, in the
+    // form the read-content report takes (no validation, nothing sent).
+    ReaderContent programImage() const;
+
+    // "Laden": may ask 516 (and save first), then the open-file chooser.
+    virtual bool load() = 0;
+    // "Speichern": validates, then the save-file chooser. True when saved.
+    virtual bool save() = 0;
+    // The file steps without choosers and questions. A load fails (false,
+    // messages shown) when the file cannot be read or any of its values gave
+    // a message: the pages would not hold what the file does.
+    virtual bool loadFile(const std::string &path) = 0;
+    // readerModel: the model the pages were read from (read-config).
+    virtual bool saveFile(const std::string &path, const std::string &readerModel = {}) = 0;
     // The page values as this sheet's kind of file, remembering nothing (no
     // title, folder or modified state changes): backups of a reader. The
     // reader's model goes into the same write, so a file is whole or not
@@ -66,6 +87,8 @@ public:
     // with the pages as a new sheet has them.
     virtual std::unique_ptr<SheetBase> freshSheet(ConnectContext &ctx, int handle, int baud) const = 0;
 
+    // The model of the reader on the link the sheet was made for.
+    const std::string &deviceName() const { return deviceName_; }
     int portHandle = 0;
     // Reads take exactly what the reader holds and ask nothing: the sheet is
     // a backup or a read-back, not one a person edits.
@@ -100,6 +123,23 @@ public:
     const std::vector<std::string> &failedReads() const { return failedReads_; }
 
 protected:
+    // The bytes a block is programmed with, from the page values.
+    virtual std::vector<std::uint8_t> blockBytes(const ConfigBlock &block) const = 0;
+    // Checks every page before the first write (the link runs at `baud`);
+    // a refusal is shown and recorded.
+    virtual bool validateForProgram(int baud) = 0;
+    // The writes of "Programmieren" once the pages were checked; false at
+    // the first write the reader refused or a requested stop.
+    virtual bool programSteps(int &baud) = 0;
+    // After the steps: closes the link (and sends what needs it closed).
+    virtual void finishProgram();
+    // The blocks in the reader's programming order; `after` runs once a
+    // block is written (a write that belongs to it). False at the first
+    // failure.
+    bool writeBlocks(const std::function<bool(const ConfigBlock &)> &after = {});
+    // The steps of the run now starting: the blocks, then `more`.
+    void planSteps(const std::vector<std::string> &more);
+
     void showText(int id, MessageIcon icon = MessageIcon::Warning);
     // The steps are done (onStepsDone); message 509, unless holdDoneMessage.
     void announceDone();
@@ -131,6 +171,11 @@ protected:
 
     ConnectContext &ctx_;
     CapabilityFlags caps_;
+    std::string deviceName_;
+    // "Programmieren" refuses a reader of another model than the sheet's
+    // (message 141), and names a failed connect with message 522.
+    bool refusesOtherModel_ = false;
+    bool namesFailedConnect_ = false;
     std::string title_;
     std::size_t captionLength_ = 0;  // the caption's part of title_
     std::string lastPath_;

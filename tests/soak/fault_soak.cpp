@@ -336,11 +336,11 @@ private:
                 if (app::hasCapability(flags, app::kCapPs2)) {
                     app::Ps2Sheet sheet(desk.ctx, handle, flags);
                     sheet.readConfiguration();
-                    program(sheet, sheet.loadMkpFile(model.newFile));
+                    program(sheet, sheet.loadFile(model.newFile));
                 } else {
                     app::SerialSheet sheet(desk.ctx, handle, baud, flags);
                     sheet.readConfiguration();
-                    program(sheet, sheet.loadMkrFile(model.newFile));
+                    program(sheet, sheet.loadFile(model.newFile));
                 }
                 break;
             }

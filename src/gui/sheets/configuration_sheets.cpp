@@ -36,11 +36,7 @@ SerialSheetDialog::SerialSheetDialog(QWidget *parent, app::ConnectContext &ctx, 
             const bool first = id == app::sheet_pages::kData1;
             addPage(new SerialDataPage(id, first ? sheet_.data1 : sheet_.data2, ctx, flags));
         } else {
-            app::CharSequencePage *model = id == "prefix"    ? &sheet_.prefix
-                                           : id == "suffix"  ? &sheet_.suffix
-                                           : id == "removal" ? &sheet_.removal
-                                                             : &sheet_.separator;
-            addPage(new CharSequencePageWidget(id, *model, ctx, flags));
+            addPage(new CharSequencePageWidget(id, sheet_.sequencePage(app::sequenceKindOf(id)), ctx, flags));
         }
     }
     if (SerialDataPage *one = dataPage(1); one && dataPage(2)) {
@@ -91,11 +87,7 @@ Ps2SheetDialog::Ps2SheetDialog(QWidget *parent, app::ConnectContext &ctx, int ha
         } else if (id == app::sheet_pages::kData) {
             addPage(new Ps2DataPage(sheet_.data, ctx));
         } else {
-            app::KeyStrokePage *model = id == "prefix"    ? &sheet_.prefix
-                                        : id == "suffix"  ? &sheet_.suffix
-                                        : id == "removal" ? &sheet_.removal
-                                                          : &sheet_.separator;
-            addPage(new KeyStrokePageWidget(id, *model, ctx));
+            addPage(new KeyStrokePageWidget(id, sheet_.sequencePage(app::sequenceKindOf(id)), ctx));
         }
     }
     retranslate();

@@ -34,8 +34,8 @@ public:
 
 protected:
     void readModel() override { sheet_.readConfiguration(); }
-    bool loadModel() override { return sheet_.loadMkr(); }
-    bool saveModel() override { return sheet_.saveMkr(); }
+    bool loadModel() override { return sheet_.load(); }
+    bool saveModel() override { return sheet_.save(); }
     std::vector<std::pair<std::string, std::string>> pageTitles() const override;
 
 private:
@@ -56,8 +56,8 @@ public:
 
 protected:
     void readModel() override { sheet_.readConfiguration(); }
-    bool loadModel() override { return sheet_.loadMkp(); }
-    bool saveModel() override { return sheet_.saveMkp(); }
+    bool loadModel() override { return sheet_.load(); }
+    bool saveModel() override { return sheet_.save(); }
     std::vector<std::pair<std::string, std::string>> pageTitles() const override;
 
 private:

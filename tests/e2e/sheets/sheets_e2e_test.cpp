@@ -90,13 +90,13 @@ TEST(SerialSheetE2E, ConfigurationSurvivesFileAndFreshReader) {
         }
         const std::string file = b.dir.file("reader.mkr");
         auto readBack = openSerial(b);
-        ASSERT_TRUE(readBack->saveMkrFile(file));
+        ASSERT_TRUE(readBack->saveFile(file));
         const ReaderContent image = readBack->programImage();
 
         auto fresh = startReader(version);
         b.attach(*fresh);
         auto programmer = openSerial(b);
-        ASSERT_TRUE(programmer->loadMkrFile(file));
+        ASSERT_TRUE(programmer->loadFile(file));
         ASSERT_EQ(programmer->program(), ProgramOutcome::Done);
         EXPECT_EQ(blocks(fresh->state()), blocks(a->state()));
         EXPECT_EQ(fresh->state().option, a->state().option);
@@ -135,13 +135,13 @@ TEST(Ps2SheetE2E, ConfigurationSurvivesFileAndFreshReader) {
     }
     const std::string file = b.dir.file("wedge.mkp");
     auto readBack = openPs2(b);
-    ASSERT_TRUE(readBack->saveMkpFile(file));
+    ASSERT_TRUE(readBack->saveFile(file));
     EXPECT_EQ(b.settings.get(settings::kLastPath), file);
 
     auto fresh = startReader("1221");
     b.attach(*fresh);
     auto programmer = openPs2(b);
-    programmer->loadMkpFile(file);
+    programmer->loadFile(file);
     ASSERT_EQ(programmer->program(), ProgramOutcome::Done);
     EXPECT_EQ(blocks(fresh->state()), blocks(a->state()));
 }
@@ -422,7 +422,7 @@ TEST(SerialSheetE2E, MkrKeepsForeignSectionsAndLoadsIdentically) {
         out << "[Foreign]\r\nKeep=1\r\n[Suffix]\r\nCount=0\r\nAscii7=65\r\n";
     }
     b.prompts.files.push_back(file);
-    ASSERT_TRUE(sheet->saveMkr());
+    ASSERT_TRUE(sheet->save());
     EXPECT_EQ(b.settings.get(settings::kMkrFilePath), b.dir.path().string());
     const std::string text = readFile(file);
     EXPECT_EQ(text.rfind("[Foreign]\r\nKeep=1\r\n", 0), 0u);
@@ -431,7 +431,7 @@ TEST(SerialSheetE2E, MkrKeepsForeignSectionsAndLoadsIdentically) {
 
     auto other = openSerial(b);
     b.prompts.files.push_back(file);
-    ASSERT_TRUE(other->loadMkr());
+    ASSERT_TRUE(other->load());
     EXPECT_TRUE(b.prompts.questions.empty()) << "nothing modified, nothing asked";
     EXPECT_EQ(b.prompts.folders.back(), b.dir.path().string());
     EXPECT_EQ(other->programImage(), sheet->programImage());
@@ -445,7 +445,7 @@ TEST(SerialSheetE2E, LoadAsksToSaveModifiedValuesFirst) {
     type(sheet->prefix, {"A"});
     b.prompts.answers.push_back(true);        // 516: save first
     b.prompts.files.push_back(std::nullopt);  // ... but cancel the save
-    EXPECT_FALSE(sheet->loadMkr());
+    EXPECT_FALSE(sheet->load());
     ASSERT_EQ(b.prompts.questions.size(), 1u);
     EXPECT_EQ(b.prompts.questions[0], text(516));
     EXPECT_EQ(sheet->prefix.getSequence().count(), 1) << "nothing loaded";
@@ -453,7 +453,7 @@ TEST(SerialSheetE2E, LoadAsksToSaveModifiedValuesFirst) {
     const std::string missing = b.dir.file("missing.mkr");
     b.prompts.answers.push_back(false);
     b.prompts.files.push_back(missing);
-    EXPECT_FALSE(sheet->loadMkr());
+    EXPECT_FALSE(sheet->load());
     EXPECT_EQ(b.prompts.messages.back(), text(610));
     EXPECT_EQ(sheet->prefix.getSequence().count(), 0) << "the sequences were emptied";
 }

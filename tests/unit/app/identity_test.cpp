@@ -31,23 +31,23 @@ TEST(VersionAnswer, ParsesTypeCodeAndDigit) {
 TEST(CapabilityFlags, FromAnswerAndPort) {
     struct Case {
         const char *answer;
-        PortKind kind;
+        InterfaceKind kind;
         const char *storedName;
         CapabilityFlags expected;
     } cases[] = {
-        {"1245", PortKind::Serial, "COM3", 0x11},
-        {"164U", PortKind::Serial, "COM4 [Qel Virtual COM]", 0x7f1f0},
-        {"164u", PortKind::Serial, "/dev/ttyACM0 [Qel Virtual COM]", 0x7f1f0},
-        {"164#", PortKind::Serial, "/dev/ttyACM0 [Brix Virtual COM]", 0x7f1f0},
-        {"1642", PortKind::Serial, "/dev/ttyACM0 [Qel Virtual COM]", 0x130},
-        {"124#", PortKind::Serial, "/dev/ttyUSB0", 0x11},
-        {"1221", PortKind::Serial, "/dev/ttyS0", 0x13},
-        {"1451", PortKind::Bluetooth, "Bluetooth: QEL-RT2856#1", 0x1811},
-        {"1440", PortKind::Serial, "COM1", 0x11},
-        {"4150", PortKind::Usb, "USB: 6401-123 HID", 0x17f2b0},
-        {"4545", PortKind::Lan, "LAN: 192.168.1.20", 0x67f5b0},
-        {"454J", PortKind::Lan, "LAN: 192.168.1.20", 0xeff5b0},
-        {"4340", PortKind::Serial, "COM2", 0x6ff1b1},
+        {"1245", InterfaceKind::SerialPort, "COM3", 0x11},
+        {"164U", InterfaceKind::VirtualComReader, "COM4 [Qel Virtual COM]", 0x7f1f0},
+        {"164u", InterfaceKind::VirtualComReader, "/dev/ttyACM0 [Qel Virtual COM]", 0x7f1f0},
+        {"164#", InterfaceKind::VirtualComReader, "/dev/ttyACM0 [Brix Virtual COM]", 0x7f1f0},
+        {"1642", InterfaceKind::VirtualComReader, "/dev/ttyACM0 [Qel Virtual COM]", 0x130},
+        {"124#", InterfaceKind::SerialPort, "/dev/ttyUSB0", 0x11},
+        {"1221", InterfaceKind::SerialPort, "/dev/ttyS0", 0x13},
+        {"1451", InterfaceKind::BluetoothDongle, "Bluetooth: QEL-RT2856#1", 0x1811},
+        {"1440", InterfaceKind::SerialPort, "COM1", 0x11},
+        {"4150", InterfaceKind::UsbKeyboardReader, "USB: 6401-123 HID", 0x17f2b0},
+        {"4545", InterfaceKind::LanReader, "LAN: 192.168.1.20", 0x67f5b0},
+        {"454J", InterfaceKind::LanReader, "LAN: 192.168.1.20", 0xeff5b0},
+        {"4340", InterfaceKind::SerialPort, "COM2", 0x6ff1b1},
     };
     for (const auto &c : cases) {
         const auto v = parseVersionAnswer(c.answer);
@@ -71,10 +71,12 @@ TEST(PortNames, KindAndSdkName) {
     EXPECT_EQ(buildSdkPortName("LAN: 192.168.1.20", 1), "192.168.1.20:1");
     EXPECT_EQ(buildSdkPortName("USB: 6401-123 HID", 7), "6401-123 HID:7");
     EXPECT_EQ(buildSdkPortName("/dev/pts/4", 1), "/dev/pts/4:1");
-    EXPECT_EQ(portKindOf("LAN: 10.0.0.1", false), PortKind::Serial);
-    EXPECT_EQ(portKindOf("LAN: 10.0.0.1", true), PortKind::Lan);
-    EXPECT_EQ(portKindOf("Bluetooth: x", false), PortKind::Bluetooth);
-    EXPECT_EQ(portKindOf("USB: x", false), PortKind::Usb);
+    EXPECT_EQ(storedInterfaceKind("LAN: 10.0.0.1", false), InterfaceKind::SerialPort);
+    EXPECT_EQ(storedInterfaceKind("LAN: 10.0.0.1", true), InterfaceKind::LanReader);
+    EXPECT_EQ(storedInterfaceKind("Bluetooth: x", false), InterfaceKind::BluetoothDongle);
+    EXPECT_EQ(storedInterfaceKind("USB: x", false), InterfaceKind::FtdiReader);
+    EXPECT_EQ(storedInterfaceKind("USB: 6401-1 HID", false), InterfaceKind::UsbKeyboardReader);
+    EXPECT_EQ(storedInterfaceKind("COM4 [Qel Virtual COM]", false), InterfaceKind::VirtualComReader);
     EXPECT_FALSE(isMakersVirtualComPort(" [Qel Virtual COM]"));
     EXPECT_FALSE(isMakersVirtualComPort("/dev/ttyACM0 [Other]"));
 }

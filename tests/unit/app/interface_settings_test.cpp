@@ -45,19 +45,20 @@ TEST_F(InterfaceSettingsTest, LoaderResolvesStoredNameAgainstPresentDevices) {
         int ethernet;
         DeviceListProviders devices;
         const char *expectedName;
-        PortKind expectedKind;
+        InterfaceKind expectedKind;
     } cases[] = {
-        {"", 0, lists({}, {}, {}), "COM1", PortKind::Serial},
-        {"/dev/ttyUSB0", 0, lists({}, {}, {}), "/dev/ttyUSB0", PortKind::Serial},
-        {"USB: 6401-1 HID", 0, lists({"6401-2 HID", "6402-9"}, {}, {}), "USB: 6401-2 HID", PortKind::Usb},
-        {"USB: 6402-9", 0, lists({"6401-2 HID", "6402-9"}, {}, {}), "USB: 6402-9", PortKind::Usb},
-        {"USB: 6402-9", 0, lists({}, {}, {}), "", PortKind::Serial},
-        {"LAN: 10.0.0.5", 0, lists({}, {"10.0.0.6"}, {}), "LAN: 10.0.0.5", PortKind::Serial},
-        {"LAN: 10.0.0.5", 1, lists({}, {}, {}, true), "LAN: 10.0.0.5", PortKind::Lan},
-        {"LAN: 10.0.0.5", 1, lists({}, {"10.0.0.6"}, {}), "LAN: 10.0.0.6", PortKind::Lan},
-        {"LAN: 10.0.0.5", 1, lists({}, {}, {}), "", PortKind::Serial},
-        {"Bluetooth: A", 0, lists({}, {}, {"B", "A"}), "Bluetooth: A", PortKind::Bluetooth},
-        {"Bluetooth: A", 0, lists({}, {}, {"B"}), "Bluetooth: B", PortKind::Bluetooth},
+        {"", 0, lists({}, {}, {}), "COM1", InterfaceKind::SerialPort},
+        {"/dev/ttyUSB0", 0, lists({}, {}, {}), "/dev/ttyUSB0", InterfaceKind::SerialPort},
+        {"USB: 6401-1 HID", 0, lists({"6401-2 HID", "6402-9"}, {}, {}), "USB: 6401-2 HID",
+         InterfaceKind::UsbKeyboardReader},
+        {"USB: 6402-9", 0, lists({"6401-2 HID", "6402-9"}, {}, {}), "USB: 6402-9", InterfaceKind::FtdiReader},
+        {"USB: 6402-9", 0, lists({}, {}, {}), "", InterfaceKind::SerialPort},
+        {"LAN: 10.0.0.5", 0, lists({}, {"10.0.0.6"}, {}), "LAN: 10.0.0.5", InterfaceKind::SerialPort},
+        {"LAN: 10.0.0.5", 1, lists({}, {}, {}, true), "LAN: 10.0.0.5", InterfaceKind::LanReader},
+        {"LAN: 10.0.0.5", 1, lists({}, {"10.0.0.6"}, {}), "LAN: 10.0.0.6", InterfaceKind::LanReader},
+        {"LAN: 10.0.0.5", 1, lists({}, {}, {}), "", InterfaceKind::SerialPort},
+        {"Bluetooth: A", 0, lists({}, {}, {"B", "A"}), "Bluetooth: A", InterfaceKind::BluetoothDongle},
+        {"Bluetooth: A", 0, lists({}, {}, {"B"}), "Bluetooth: B", InterfaceKind::BluetoothDongle},
     };
     for (auto &c : cases) {
         store_->set(settings::kPortName, c.stored);

@@ -29,7 +29,7 @@ std::vector<std::string> sectionNames(const std::string &file) {
 
 MkrConfiguration sampleMkr() {
     MkrConfiguration c;
-    c.prefix = chars({0x02});
+    c.sequences[SequenceKind::Prefix] = chars({0x02});
     c.set1.active = 1;
     c.set1.typeCode = 3;
     c.set1.selection = {4, 5, 0xFF, 0xFF};
@@ -39,8 +39,8 @@ MkrConfiguration sampleMkr() {
     c.parameters.modeByte = 0x13;
     c.parameters.powerOnIndex = 1;
     c.keyTable.keys[0x1E] = {'a', 'A', 0};
-    c.suffix = chars({0x0D, 0x0A});
-    c.removal = chars({0x8F, 0x8C, 0xE4});
+    c.sequences[SequenceKind::Suffix] = chars({0x0D, 0x0A});
+    c.sequences[SequenceKind::Removal] = chars({0x8F, 0x8C, 0xE4});
     return c;
 }
 
@@ -101,10 +101,11 @@ TEST_F(ConfigFiles, MkrSaveReplacesOwnSectionsAndKeepsForeignOnes) {
     ConfigFileResult r = loadMkrFile(file, flags, loaded);
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.messages.empty());
-    EXPECT_EQ(loaded.prefix, saved.prefix);
-    EXPECT_EQ(loaded.suffix, saved.suffix);  // the stale Ascii2/Ascii3 beyond Count are ignored
-    EXPECT_EQ(loaded.removal, saved.removal);
-    EXPECT_EQ(loaded.separator.count(), 0);
+    EXPECT_EQ(loaded.sequences[SequenceKind::Prefix], saved.sequences[SequenceKind::Prefix]);
+    EXPECT_EQ(loaded.sequences[SequenceKind::Suffix],
+              saved.sequences[SequenceKind::Suffix]);  // the stale Ascii2/Ascii3 beyond Count are ignored
+    EXPECT_EQ(loaded.sequences[SequenceKind::Removal], saved.sequences[SequenceKind::Removal]);
+    EXPECT_EQ(loaded.sequences[SequenceKind::Separator].count(), 0);
     EXPECT_EQ(loaded.set1.typeCode, 3);
     EXPECT_EQ(loaded.set1.mifareKey, "A0A1A2A3A4A5");
     EXPECT_EQ(loaded.set2.typeCode, 8);
@@ -120,16 +121,16 @@ TEST_F(ConfigFiles, MkrLoadMessagesAndFailures) {
     ConfigFileResult r = loadMkrFile(file, 0, config);
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.messages, (std::vector<FileMessage>{{531, {}, "Prefix"}, {531, {}, "Termix"}}));
-    EXPECT_EQ(config.prefix.count(), 0);  // emptied before reading
-    EXPECT_EQ(config.suffix, chars({'A'}));
-    EXPECT_EQ(config.removal.count(), 0);
+    EXPECT_EQ(config.sequences[SequenceKind::Prefix].count(), 0);  // emptied before reading
+    EXPECT_EQ(config.sequences[SequenceKind::Suffix], chars({'A'}));
+    EXPECT_EQ(config.sequences[SequenceKind::Removal].count(), 0);
 
     MkrConfiguration untouched = sampleMkr();
     r = loadMkrFile(dir.file("missing.mkr"), 0, untouched);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.messages, (std::vector<FileMessage>{{610, {}, {}}}));
     EXPECT_FALSE(r.error.empty());
-    EXPECT_EQ(untouched.prefix, sampleMkr().prefix);  // a failed load loses nothing
+    EXPECT_EQ(untouched.sequences, sampleMkr().sequences);  // a failed load loses nothing
 
     r = saveMkrFile(dir.file("no/such/folder.mkr"), config, 0);
     EXPECT_FALSE(r.ok);
@@ -138,14 +139,15 @@ TEST_F(ConfigFiles, MkrLoadMessagesAndFailures) {
 
 TEST_F(ConfigFiles, MkpExactBytesAndRoundTrip) {
     MkpConfiguration c;
-    c.prefix = strokes({{0x89, 0x38, 1}, {0x51, 0x10, 1}, {0x51, 0x10, 0}, {0x89, 0x38, 0}});
+    c.sequences[SequenceKind::Prefix] =
+        strokes({{0x89, 0x38, 1}, {0x51, 0x10, 1}, {0x51, 0x10, 0}, {0x89, 0x38, 0}});
     c.data.typeCode = 1;
     c.data.representation = 2;
     c.data.charCount = 8;
     c.data.selection = {3, 12, 0xFF, 0xFF, 0xFF};
     c.parameters.wedgeDelayByte = 5;
-    c.suffix = strokes({{0x0D, 0x1C, 1}, {0x0D, 0x1C, 0}});
-    c.removal = strokes({{0x26, 0x48, 1}, {0x26, 0x48, 0}});
+    c.sequences[SequenceKind::Suffix] = strokes({{0x0D, 0x1C, 1}, {0x0D, 0x1C, 0}});
+    c.sequences[SequenceKind::Removal] = strokes({{0x26, 0x48, 1}, {0x26, 0x48, 0}});
     const std::string file = dir.file("wedge.mkp");
     ASSERT_TRUE(saveMkpFile(file, c).ok);
     EXPECT_EQ(TempFolder::read(file),
@@ -163,20 +165,21 @@ TEST_F(ConfigFiles, MkpExactBytesAndRoundTrip) {
     ConfigFileResult r = loadMkpFile(file, back);
     EXPECT_TRUE(r.ok);
     EXPECT_TRUE(r.messages.empty());
-    EXPECT_EQ(back.prefix, c.prefix);
-    EXPECT_EQ(back.suffix, c.suffix);
-    EXPECT_EQ(back.removal, c.removal);  // the Up arrow stays the Up arrow
+    EXPECT_EQ(back.sequences[SequenceKind::Prefix], c.sequences[SequenceKind::Prefix]);
+    EXPECT_EQ(back.sequences[SequenceKind::Suffix], c.sequences[SequenceKind::Suffix]);
+    EXPECT_EQ(back.sequences[SequenceKind::Removal],
+              c.sequences[SequenceKind::Removal]);  // the Up arrow stays the Up arrow
     EXPECT_EQ(back.data.selection, c.data.selection);
     EXPECT_EQ(back.parameters.wedgeDelayByte, 5);
 }
 
 TEST_F(ConfigFiles, MkpMissingFileReadsDefaults) {
     MkpConfiguration c;
-    c.prefix = strokes({{0x41, 0x1E, 1}});
+    c.sequences[SequenceKind::Prefix] = strokes({{0x41, 0x1E, 1}});
     ConfigFileResult r = loadMkpFile(dir.file("none.mkp"), c);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.messages.empty());
-    EXPECT_EQ(c.prefix.count(), 0);
+    EXPECT_EQ(c.sequences[SequenceKind::Prefix].count(), 0);
     EXPECT_EQ(c.data.charCount, 10);
     EXPECT_EQ(c.parameters.wedgeDelayByte, 10);
 }
