@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -143,6 +144,11 @@ QStringList g_faults;
 
 void save(QWidget *w, const char *name) {
     w->show();
+    // Checked and pictured once the server has mapped the window and its
+    // layout has placed every child: on a busy machine a few rounds of events
+    // can end before that, and the check then sees unlaid-out widths.
+    if (!QTest::qWaitForWindowExposed(w)) std::fprintf(stderr, "%s: window not shown\n", name);
+    if (QLayout *layout = w->layout()) layout->activate();
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     const QString picture = g_look.isEmpty()
                                 ? QStringLiteral("%1_%2").arg(QLatin1String(name), g_suffix)
