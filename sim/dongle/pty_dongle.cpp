@@ -1,6 +1,7 @@
 #include "sim/dongle/pty_dongle.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -29,7 +30,8 @@ PtyDongle::~PtyDongle() { stop(); }
 void PtyDongle::stop() {
     if (!stopping_.exchange(true)) {
         const std::uint64_t one = 1;
-        (void)::write(wakeFd_, &one, sizeof one);
+        // An eventfd takes the write unless its counter is full, which one wake cannot make it.
+        if (::write(wakeFd_, &one, sizeof one) != sizeof one) std::perror("dongle wake");
     }
     if (thread_.joinable()) thread_.join();
     for (int *fd : {&master_, &slaveHold_, &wakeFd_})

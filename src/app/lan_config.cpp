@@ -152,12 +152,13 @@ LanConfigOutcome LanConfigModel::ok(const std::function<void(int elapsedMs)> &pr
     const int port = dhcp ? fields_.dhcpPort : fields_.fixedPort;
     if (port < 0 || port > kMaxPort) {
         prompts_.showMessage(table.format(msg::kIntegerRange, 0, kMaxPort), MessageIcon::Warning);
-        return {LanConfigOutcome::StayOpen, dhcp ? LanConfigControl::DhcpPort : LanConfigControl::FixedPort};
+        return {
+            LanConfigOutcome::StayOpen, dhcp ? LanConfigControl::DhcpPort : LanConfigControl::FixedPort, {}};
     }
     const std::string newAddress = newAddressText();
     if (newAddress.empty()) {
         prompts_.showMessage(table.text(msg::kEnterValidAddress), MessageIcon::Warning);
-        return {LanConfigOutcome::StayOpen, LanConfigControl::IpAddress};
+        return {LanConfigOutcome::StayOpen, LanConfigControl::IpAddress, {}};
     }
 
     BusyScope busy(prompts_);
@@ -167,7 +168,7 @@ LanConfigOutcome LanConfigModel::ok(const std::function<void(int elapsedMs)> &pr
     if (result != ORVEX_OK) {
         prompts_.showMessage(table.text(msg::kLanConfigureFailed), MessageIcon::Error);
         load();
-        return {LanConfigOutcome::StayOpen, LanConfigControl::None};
+        return {LanConfigOutcome::StayOpen, LanConfigControl::None, {}};
     }
     address_ = newAddress;
     const auto start = lan_.now();

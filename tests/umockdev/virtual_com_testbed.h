@@ -71,7 +71,7 @@ public:
         added_ = umockdev_testbed_add_from_string(testbed_, description.c_str(), &error);
         if (error) g_error_free(error);
         // This umockdev records the node's numbers but leaves the file to the test.
-        ::symlink(pty.c_str(), (root_ + "/dev/ttyACM0").c_str());
+        added_ = ::symlink(pty.c_str(), (root_ + "/dev/ttyACM0").c_str()) == 0 && added_;
         umockdev_testbed_uevent(testbed_, ("/sys" + std::string(kTty)).c_str(), "add");
     }
     bool virtualComPortAdded() const { return added_; }
