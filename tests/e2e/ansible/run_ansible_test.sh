@@ -49,18 +49,21 @@ cp -r "$source/ansible/ansible_collections/orvex/readers" "$work/sanity/ansible_
     --skip-test pslint --skip-test runtime-metadata --skip-test validate-modules --skip-test yamllint) ||
   fail "ansible-test sanity"
 
-# Starts orvex-readersim with ARGS; prints what it printed first (its port or socket).
+# Starts orvex-readersim with ARGS in this shell, so that cleanup stops it (in a
+# command substitution its pid would be lost and the simulator outlive the test);
+# what it printed first (its port or socket) goes to sim_said.
 start_sim() {
   local out=$work/sim-${#pids[@]}.out
   "$build/orvex-readersim" "$@" >"$out" 2>&1 &
   pids+=($!)
   for _ in $(seq 1 100); do [ -s "$out" ] && break; sleep 0.05; done
-  head -1 "$out"
+  sim_said=$(head -1 "$out")
 }
 
 # A serial reader with its configuration in a state file; site.mkr changes two
 # of its parts, refused.mkr holds a value out of range.
-serial=$(start_sim --state "$work/reader.ini")
+start_sim --state "$work/reader.ini"
+serial=$sim_said
 orvexctl --port "$serial" read-config "$work/original.mkr" >/dev/null
 sed -e 's/^Zykluszeit=.*/Zykluszeit=2000/' -e 's/^ZeichenAnzahl=.*/ZeichenAnzahl=12/' \
   "$work/original.mkr" >"$work/site.mkr"
@@ -76,8 +79,8 @@ play -e reader_port="$serial" "$here/serial_unchanged.yml"
 # Two readers in USB keyboard mode, one with a US table and one with a German one.
 export ORVEX_HID_SIM_DIR=$work/hid
 mkdir -p "$ORVEX_HID_SIM_DIR"
-start_sim --hid "$ORVEX_HID_SIM_DIR" --serial 73010001 --layout us >/dev/null
-start_sim --hid "$ORVEX_HID_SIM_DIR" --serial 73010002 --layout de >/dev/null
+start_sim --hid "$ORVEX_HID_SIM_DIR" --serial 73010001 --layout us
+start_sim --hid "$ORVEX_HID_SIM_DIR" --serial 73010002 --layout de
 orvexctl --port "73010002 HID" keytable get "$work/keys-de.mkr" >/dev/null
 play -e '{"reader_port": "73010001 HID"}' -e keys="$work/keys-de.mkr" "$here/usb_keytable.yml"
 
