@@ -30,9 +30,11 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "app/connect.h"
+#include "app/early_connect.h"
 #include "app/settings_store.h"
 #include "gui/app/main_window.h"
 #include "gui/app/qt_prompts.h"
@@ -178,12 +180,13 @@ void BM_StartupAndMemoryVsMinimalWindow(benchmark::State &state) {
 }
 BENCHMARK(BM_StartupAndMemoryVsMinimalWindow)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The program as it starts: main window, identification, then the sheet open.
-int childProgram() {
-    app::SettingsStore settings;
+// The program as it starts: the reader reached while Qt starts (main() began
+// it), main window, identification, then the sheet open.
+int childProgram(app::SettingsStore &settings, std::shared_ptr<app::EarlyConnect> early) {
     QuietPrompts prompts;
     app::ConnectContext ctx(settings, prompts);
     ctx.devices = {};
+    ctx.earlyConnect = std::move(early);
     gui::MainWindow window(ctx, prompts);
     window.show();
     QCoreApplication::processEvents();
@@ -253,10 +256,17 @@ int childWidgets() {
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::string mode = argc > 1 ? argv[1] : "";
+    std::optional<app::SettingsStore> settings;
+    std::shared_ptr<app::EarlyConnect> early;
+    if (mode == "--child=program") {
+        settings.emplace();
+        early = app::EarlyConnect::start(*settings, {});
+    }
     QApplication application(argc, argv);
-    if (argc > 1 && std::string(argv[1]) == "--child=program") return childProgram();
-    if (argc > 1 && std::string(argv[1]) == "--child=minimal") return childMinimal();
-    if (argc > 1 && std::string(argv[1]) == "--child=widgets") return childWidgets();
+    if (mode == "--child=program") return childProgram(*settings, std::move(early));
+    if (mode == "--child=minimal") return childMinimal();
+    if (mode == "--child=widgets") return childWidgets();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <array>
 #include <iterator>
+#include <utility>
 
+#include "app/early_connect.h"
 #include "app/settings_store.h"
 #include "app/string_table.h"
 #include "base/message_ids.h"
@@ -29,13 +31,10 @@ void setFailureTitle(ConnectContext &ctx, int message) {
 
 bool searchWasCancelled(const ConnectContext &ctx) { return ctx.searchCancelled && ctx.searchCancelled(); }
 
-// Opens a plain serial port, hunting the rate when the stored one gets no
-// answer.
-int openSerialWithHunt(ConnectContext &ctx, const std::string &sdkName, int timeout) {
-    const int start = ctx.settings.get(settings::kPortBaudrate);
-    int handle = Orvex_OpenPort(sdkName.c_str(), start, timeout);
-    if (handle != ORVEX_OPEN_NO_VERSION) return handle;
-    for (int rate : baudHuntOrder(start)) {
+// The baud hunt on a plain serial port whose stored rate got no answer: the
+// other rates of the cycle until one answers. The last open's result.
+int huntBaudRate(ConnectContext &ctx, const std::string &sdkName, int timeout, int handle) {
+    for (int rate : baudHuntOrder(ctx.settings.get(settings::kPortBaudrate))) {
         if (searchWasCancelled(ctx)) break;
         handle = Orvex_OpenPort(sdkName.c_str(), rate, timeout);
         if (handle > 0) {
@@ -48,7 +47,26 @@ int openSerialWithHunt(ConnectContext &ctx, const std::string &sdkName, int time
     return handle;
 }
 
+// The first open of a connect: the one begun early when it was for this
+// port, rate and answer time, else a fresh one.
+FirstOpen firstOpen(ConnectContext &ctx, const std::string &sdkName, int baud, int timeout) {
+    if (const std::shared_ptr<EarlyConnect> early = std::exchange(ctx.earlyConnect, nullptr))
+        if (auto taken = early->take(sdkName, baud, timeout)) return *taken;
+    FirstOpen open;
+    open.sdkName = sdkName;
+    open.baud = baud;
+    open.timeoutMs = timeout;
+    errno = 0;
+    open.openResult = Orvex_OpenPort(sdkName.c_str(), baud, timeout);
+    open.openErrno = open.openResult <= 0 ? errno : 0;
+    return open;
+}
+
 }  // namespace
+
+int firstConnectRate(SettingsStore &settings, InterfaceKind kind) {
+    return isSerialLine(kind) ? settings.get(settings::kPortBaudrate) : 19200;
+}
 
 std::vector<int> baudHuntOrder(int startRate) {
     const auto first = std::begin(kBaudHuntCycle), last = std::end(kBaudHuntCycle);
@@ -80,9 +98,11 @@ int connectAndIdentifyOnce(ConnectContext &ctx, CapabilityFlags &flags) {
     const int timeout = ctx.settings.get(settings::kPortTimeoutConnect);
     ctx.lastAttempt = {ps.kind, ps.name, 0, 0};
 
-    errno = 0;
-    int handle = isSerialLine(ps.kind) ? openSerialWithHunt(ctx, sdkName, timeout)
-                                       : Orvex_OpenPort(sdkName.c_str(), 19200, timeout);
+    const FirstOpen first = firstOpen(ctx, sdkName, firstConnectRate(ctx.settings, ps.kind), timeout);
+    int handle = first.openResult;
+    errno = first.openErrno;
+    if (isSerialLine(ps.kind) && handle == ORVEX_OPEN_NO_VERSION)
+        handle = huntBaudRate(ctx, sdkName, timeout, handle);
     ctx.lastAttempt.openResult = handle;
     ctx.lastAttempt.openErrno = handle <= 0 ? errno : 0;
     if (handle <= 0)
@@ -96,19 +116,17 @@ int connectAndIdentifyOnce(ConnectContext &ctx, CapabilityFlags &flags) {
         return 1;
     }
 
-    Orvex_SetOutputMode(handle, 0);
-
-    char answer[kVersionSize] = {};
-    if (Orvex_ReadVersion(handle, answer, kVersionSize) != kVersionSize) {
+    const ReaderGreeting greeting =
+        handle == first.openResult && first.greeting ? *first.greeting : greetReader(handle);
+    if (!greeting.answered) {
         closeReader(handle);
         setFailureTitle(ctx, msg::kNoConnection);
         return ConnectNoAnswer;
     }
-    char nameBuffer[kNameSize] = {};
-    std::string model = Orvex_GetDeviceName(handle, nameBuffer, kNameSize) < 1 ? "---" : nameBuffer;
+    const std::string &model = greeting.model;
     ctx.lastModel = model;
 
-    const auto version = parseVersionAnswer(std::string_view(answer, kVersionSize));
+    const auto version = parseVersionAnswer(greeting.version);
 
     if (Orvex_GetTypeBit2(handle) == 0 && Orvex_GetTypeBit0(handle) != 0) {
         closeReader(handle);

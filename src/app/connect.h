@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 
 namespace orvex::app {
 
+class EarlyConnect;
 class SettingsStore;
 
 // Results of connectAndIdentify besides a handle > 0.
@@ -35,6 +37,9 @@ inline constexpr int kBaudHuntCycle[] = {2400, 4800, 9600, 19200, 38400};
 // The rates tried after the start rate got no answer: the cycle from the
 // start's successor back to just before the start; none for a rate outside it.
 std::vector<int> baudHuntOrder(int startRate);
+// The rate a connect opens a port at first: the stored one on serial lines
+// (where the hunt starts), 19200 on every other link.
+int firstConnectRate(SettingsStore &settings, InterfaceKind kind);
 
 // The port a connect tried: its kind, the stored name (with kind prefix),
 // Orvex_OpenPort's result and errno after a failed open.
@@ -74,6 +79,10 @@ struct ConnectContext {
     // port is tried in place of the stored one: true when the user gave up
     // on the stored port. Unset: the search runs to its end.
     std::function<bool()> searchCancelled;
+    // The start-up's open begun before the window (see early_connect.h); the
+    // next connect takes it, or closes it when that connect is for another
+    // port.
+    std::shared_ptr<EarlyConnect> earlyConnect;
 
     // The last title written (also kept without a main window).
     std::string title;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/connect.h"
+#include "app/early_connect.h"
 #include "app/settings_store.h"
 #include "app/version_text.h"
 #include "gui/app/artwork.h"
@@ -47,15 +48,19 @@ int main(int argc, char **argv) {
             return 0;
         }
     }
+    // The stored reader is reached while Qt starts and the window is built.
+    app::SettingsStore settings;
+    std::shared_ptr<app::EarlyConnect> early = app::EarlyConnect::start(settings, app::systemDeviceLists());
+
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Qel Applikationen"));
     QApplication::setApplicationName(QStringLiteral("OrvexReaderSetup"));
     QApplication::setDesktopFileName(QStringLiteral("orvex-readersetup"));
     QApplication::setWindowIcon(gui::artworkIcon(QStringLiteral("logo.svg")));
 
-    app::SettingsStore settings;
     gui::QtPrompts prompts;
     app::ConnectContext ctx(settings, prompts);
+    ctx.earlyConnect = std::move(early);
     gui::installReaderWaitHook();
     // The reader's version file is fetched in the background from the start.
     const auto updates = update::UpdateChecks::forSettings(settings);

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "app/desktop_open.h"
+#include "app/early_connect.h"
 #include "app/program_files.h"
 #include "app/settings_store.h"
 #include "app/string_table.h"
@@ -28,6 +29,7 @@
 #include "gui/app/picture_view.h"
 #include "gui/app/qt_translations.h"
 #include "gui/app/ui_text.h"
+#include "gui/app/wait_hook.h"
 #include "gui/app/window_lan_functions.h"
 #include "gui/app/window_placement.h"
 #include "gui/params/power_on_dialog.h"
@@ -361,6 +363,8 @@ void MainWindow::reportMissingWindow() { statusBar()->showMessage(uiText("status
 
 void MainWindow::identifyAtStartup() {
     announceStoredPortSearch();
+    if (const std::shared_ptr<app::EarlyConnect> early = ctx_.earlyConnect)
+        waitForReaderWork([&early](std::function<void()> done) { early->whenDone(std::move(done)); });
     runStartupIdentification(ctx_, frame_);
     endStoredPortSearch();
     updateCommandStates();

@@ -1,0 +1,98 @@
+#include "app/early_connect.h"
+
+#include <cerrno>
+#include <utility>
+
+#include "app/connect.h"
+#include "app/reader_identity.h"
+#include "app/settings_store.h"
+#include "orvex/orvex.h"
+
+namespace orvex::app {
+
+namespace {
+
+constexpr int kVersionSize = 4;
+constexpr int kNameSize = 30;
+
+// Names whose connect may ask the person or check a network before its open
+// (told apart before the settings are resolved, which would check a LAN
+// reader already).
+bool asksBeforeOpen(const std::string &storedName) {
+    return storedName.starts_with(kLanPrefix) || storedName.starts_with(kBluetoothPrefix);
+}
+
+}  // namespace
+
+ReaderGreeting greetReader(int handle) {
+    ReaderGreeting greeting;
+    Orvex_SetOutputMode(handle, 0);
+    char answer[kVersionSize] = {};
+    if (Orvex_ReadVersion(handle, answer, kVersionSize) != kVersionSize) return greeting;
+    greeting.answered = true;
+    greeting.version.assign(answer, kVersionSize);
+    char name[kNameSize] = {};
+    greeting.model = Orvex_GetDeviceName(handle, name, kNameSize) < 1 ? "---" : name;
+    return greeting;
+}
+
+std::unique_ptr<EarlyConnect> EarlyConnect::start(SettingsStore &settings,
+                                                  const DeviceListProviders &devices) {
+    DeviceListProviders stored = devices;
+    stored.keepNamedPort = true;  // a replacement is said before anything reaches it
+    if (asksBeforeOpen(settings.portNameOrDefault())) return nullptr;
+    const PortSettings ps = loadPortSettings(settings, stored);
+    if (!isSerialLine(ps.kind) && !isUsbReader(ps.kind)) return nullptr;
+    FirstOpen request;
+    request.sdkName = buildSdkPortName(ps.name, ps.address);
+    request.baud = firstConnectRate(settings, ps.kind);
+    request.timeoutMs = settings.get(settings::kPortTimeoutConnect);
+    return std::unique_ptr<EarlyConnect>(new EarlyConnect(std::move(request)));
+}
+
+EarlyConnect::EarlyConnect(FirstOpen request) : open_(std::move(request)) {
+    worker_ = std::thread([this] { run(); });
+}
+
+EarlyConnect::~EarlyConnect() {
+    if (worker_.joinable()) worker_.join();
+    if (!taken_ && open_.openResult > 0) closeReader(open_.openResult);
+}
+
+void EarlyConnect::run() {
+    errno = 0;
+    open_.openResult = Orvex_OpenPort(open_.sdkName.c_str(), open_.baud, open_.timeoutMs);
+    open_.openErrno = open_.openResult <= 0 ? errno : 0;
+    if (open_.openResult > 0) open_.greeting = greetReader(open_.openResult);
+    std::function<void()> done;
+    {
+        std::lock_guard lock(mutex_);
+        done_ = true;
+        done = std::move(whenDone_);
+    }
+    if (done) done();
+}
+
+void EarlyConnect::whenDone(std::function<void()> done) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!done_) {
+            whenDone_ = std::move(done);
+            return;
+        }
+    }
+    done();
+}
+
+std::optional<FirstOpen> EarlyConnect::take(const std::string &sdkName, int baud, int timeoutMs) {
+    if (worker_.joinable()) worker_.join();
+    if (taken_ || sdkName != open_.sdkName || baud != open_.baud || timeoutMs != open_.timeoutMs) {
+        if (!taken_ && open_.openResult > 0) closeReader(open_.openResult);
+        taken_ = true;
+        return std::nullopt;
+    }
+    taken_ = true;
+    return open_;
+}
+
+}  // namespace orvex::app
