@@ -52,17 +52,38 @@ int huntBaudRate(ConnectContext &ctx, const std::string &sdkName, int timeout, i
 FirstOpen firstOpen(ConnectContext &ctx, const std::string &sdkName, int baud, int timeout) {
     if (const std::shared_ptr<EarlyConnect> early = std::exchange(ctx.earlyConnect, nullptr))
         if (auto taken = early->take(sdkName, baud, timeout)) return *taken;
-    FirstOpen open;
-    open.sdkName = sdkName;
-    open.baud = baud;
-    open.timeoutMs = timeout;
-    errno = 0;
-    open.openResult = Orvex_OpenPort(sdkName.c_str(), baud, timeout);
-    open.openErrno = open.openResult <= 0 ? errno : 0;
-    return open;
+    return openFirst(sdkName, baud, timeout);
 }
 
 }  // namespace
+
+ReaderGreeting readVersionAndName(int handle) {
+    ReaderGreeting greeting;
+    char answer[kVersionSize] = {};
+    if (Orvex_ReadVersion(handle, answer, kVersionSize) != kVersionSize) return greeting;
+    greeting.answered = true;
+    greeting.version.assign(answer, kVersionSize);
+    char name[kNameSize] = {};
+    greeting.named = Orvex_GetDeviceName(handle, name, kNameSize) >= 1;
+    greeting.name = name;
+    return greeting;
+}
+
+ReaderGreeting greetReader(int handle) {
+    Orvex_SetOutputMode(handle, 0);
+    return readVersionAndName(handle);
+}
+
+FirstOpen openFirst(const std::string &sdkName, int baud, int timeoutMs) {
+    FirstOpen open;
+    open.sdkName = sdkName;
+    open.baud = baud;
+    open.timeoutMs = timeoutMs;
+    errno = 0;
+    open.openResult = Orvex_OpenPort(sdkName.c_str(), baud, timeoutMs);
+    open.openErrno = open.openResult <= 0 ? errno : 0;
+    return open;
+}
 
 int firstConnectRate(SettingsStore &settings, InterfaceKind kind) {
     return isSerialLine(kind) ? settings.get(settings::kPortBaudrate) : 19200;
@@ -123,7 +144,7 @@ int connectAndIdentifyOnce(ConnectContext &ctx, CapabilityFlags &flags) {
         setFailureTitle(ctx, msg::kNoConnection);
         return ConnectNoAnswer;
     }
-    const std::string &model = greeting.model;
+    const std::string model = greeting.named ? greeting.name : "---";
     ctx.lastModel = model;
 
     const auto version = parseVersionAnswer(greeting.version);
@@ -221,15 +242,14 @@ void storeDeviceIdentity(ConnectContext &ctx, std::string_view versionAnswer, st
 }
 
 std::optional<IdentifiedReader> identifyAndClose(ConnectContext &ctx, int &handle) {
-    char answer[kVersionSize] = {};
-    if (Orvex_ReadVersion(handle, answer, kVersionSize) != kVersionSize) {
-        closeReader(handle);
+    const ReaderGreeting answer = readVersionAndName(handle);
+    closeReader(handle);
+    if (!answer.answered) {
+        // Gone since the connect: the title no longer names it.
+        setFailureTitle(ctx, msg::kNoConnection);
         return std::nullopt;
     }
-    char nameBuffer[kNameSize] = {};
-    Orvex_GetDeviceName(handle, nameBuffer, kNameSize);
-    closeReader(handle);
-    IdentifiedReader reader{std::string(answer, kVersionSize), nameBuffer};
+    IdentifiedReader reader{answer.version, answer.name};
     storeDeviceIdentity(ctx, reader.versionAnswer, reader.modelName);
     return reader;
 }

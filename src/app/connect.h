@@ -41,6 +41,36 @@ std::vector<int> baudHuntOrder(int startRate);
 // (where the hunt starts), 19200 on every other link.
 int firstConnectRate(SettingsStore &settings, InterfaceKind kind);
 
+// What a reader answered to a version request and, after a whole version
+// answer, a name request.
+struct ReaderGreeting {
+    bool answered = false;  // the version answer came whole
+    std::string version;    // its four characters
+    std::string name;       // as read (empty when not)
+    bool named = false;     // the name request gave at least one character
+};
+
+// Version, then after a whole answer the name.
+ReaderGreeting readVersionAndName(int handle);
+// What a connect says first to a freshly opened reader: output mode 0, then
+// version and name.
+ReaderGreeting greetReader(int handle);
+
+// The first open of a connect: Orvex_OpenPort's result (a handle > 0 or an
+// error), errno after a failed open, and, when the start-up's worker made
+// it, the greeting of the opened reader.
+struct FirstOpen {
+    std::string sdkName;
+    int baud = 0;
+    int timeoutMs = 0;
+    int openResult = 0;
+    int openErrno = 0;
+    std::optional<ReaderGreeting> greeting;
+};
+
+// Orvex_OpenPort with its errno kept.
+FirstOpen openFirst(const std::string &sdkName, int baud, int timeoutMs);
+
 // The port a connect tried: its kind, the stored name (with kind prefix),
 // Orvex_OpenPort's result and errno after a failed open.
 struct ConnectAttempt {
@@ -135,7 +165,8 @@ struct IdentifiedReader {
 
 // The identification after a connect (start-up, "Schnittstelle"): reads
 // version and name, closes the handle, then storeDeviceIdentity. nullopt
-// (handle closed all the same) when the version cannot be read.
+// (handle closed all the same, the title saying there is no connection) when
+// the version cannot be read.
 std::optional<IdentifiedReader> identifyAndClose(ConnectContext &ctx, int &handle);
 
 }  // namespace orvex::app

@@ -1,6 +1,5 @@
 #include "app/early_connect.h"
 
-#include <cerrno>
 #include <utility>
 
 #include "app/connect.h"
@@ -12,9 +11,6 @@ namespace orvex::app {
 
 namespace {
 
-constexpr int kVersionSize = 4;
-constexpr int kNameSize = 30;
-
 // Names whose connect may ask the person or check a network before its open
 // (told apart before the settings are resolved, which would check a LAN
 // reader already).
@@ -23,18 +19,6 @@ bool asksBeforeOpen(const std::string &storedName) {
 }
 
 }  // namespace
-
-ReaderGreeting greetReader(int handle) {
-    ReaderGreeting greeting;
-    Orvex_SetOutputMode(handle, 0);
-    char answer[kVersionSize] = {};
-    if (Orvex_ReadVersion(handle, answer, kVersionSize) != kVersionSize) return greeting;
-    greeting.answered = true;
-    greeting.version.assign(answer, kVersionSize);
-    char name[kNameSize] = {};
-    greeting.model = Orvex_GetDeviceName(handle, name, kNameSize) < 1 ? "---" : name;
-    return greeting;
-}
 
 std::unique_ptr<EarlyConnect> EarlyConnect::start(SettingsStore &settings,
                                                   const DeviceListProviders &devices) {
@@ -60,10 +44,9 @@ EarlyConnect::~EarlyConnect() {
 }
 
 void EarlyConnect::run() {
-    errno = 0;
-    open_.openResult = Orvex_OpenPort(open_.sdkName.c_str(), open_.baud, open_.timeoutMs);
-    open_.openErrno = open_.openResult <= 0 ? errno : 0;
-    if (open_.openResult > 0) open_.greeting = greetReader(open_.openResult);
+    FirstOpen opened = openFirst(open_.sdkName, open_.baud, open_.timeoutMs);
+    if (opened.openResult > 0) opened.greeting = greetReader(opened.openResult);
+    open_ = std::move(opened);
     std::function<void()> done;
     {
         std::lock_guard lock(mutex_);

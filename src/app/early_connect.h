@@ -18,33 +18,12 @@
 #include <string>
 #include <thread>
 
+#include "app/connect.h"
 #include "app/interface_settings.h"
 
 namespace orvex::app {
 
 class SettingsStore;
-
-// What a freshly opened reader said to output mode 0, version and name.
-struct ReaderGreeting {
-    bool answered = false;  // the version answer came whole
-    std::string version;    // its four characters
-    std::string model;      // "---" when the name could not be read
-};
-
-// Output mode 0, then version and, after a whole version answer, the name.
-ReaderGreeting greetReader(int handle);
-
-// The first open of a connect: Orvex_OpenPort's result (a handle > 0 or an
-// error), errno after a failed open, and, when the worker made it, the
-// greeting of the opened reader.
-struct FirstOpen {
-    std::string sdkName;
-    int baud = 0;
-    int timeoutMs = 0;
-    int openResult = 0;
-    int openErrno = 0;
-    std::optional<ReaderGreeting> greeting;
-};
 
 class EarlyConnect {
 public:

@@ -3,10 +3,13 @@
 // from its open, and no handle left open when the connect wants another port.
 #include "app/early_connect.h"
 
+#include <future>
+
 #include "sim_fixture.h"
 
 #include "app/main_commands.h"
 #include "app/string_table.h"
+#include "base/message_ids.h"
 #include "orvex/orvex.h"
 
 using namespace orvex::app;
@@ -92,6 +95,33 @@ TEST_F(EarlyConnectE2E, AnOpenNobodyTakesIsClosed) {
     const int again = Orvex_OpenPort(sim_->slavePath().c_str(), 19200, 100);
     EXPECT_GT(again, 0);
     Orvex_ClosePort(again);
+}
+
+TEST_F(EarlyConnectE2E, ReaderUnpluggedAfterTheEarlyGreetingIsNotClaimed) {
+    startReader(version("164U"));
+    ctx_->earlyConnect = EarlyConnect::start(*store_, ctx_->devices);
+    std::promise<void> greeted;
+    ctx_->earlyConnect->whenDone([&greeted] { greeted.set_value(); });
+    greeted.get_future().wait();
+    sim_.reset();  // unplugged while the window is being built
+
+    const Startup s = identify(*ctx_);
+    EXPECT_FALSE(s.reader);
+    EXPECT_TRUE(ctx_->identity.modelName.empty());
+    EXPECT_EQ(s.title, StringTable::instance().text(msg::kProgramTitle) + " " +
+                           StringTable::instance().text(msg::kNoConnection));
+}
+
+TEST_F(EarlyConnectE2E, AnswerTooLateForTheEarlyOpenFindsNoReader) {
+    orvex::sim::Options o;
+    o.delayMs = 1500;  // past the open's answer time at every rate of the hunt
+    startReader(o);
+    ctx_->earlyConnect = EarlyConnect::start(*store_, ctx_->devices);
+    const Startup s = identify(*ctx_);
+    EXPECT_FALSE(s.reader);
+    EXPECT_EQ(s.flags, 0u);
+    EXPECT_TRUE(ctx_->identity.modelName.empty());
+    EXPECT_EQ(ctx_->lastAttempt.openResult, ORVEX_OPEN_NO_VERSION);
 }
 
 TEST_F(EarlyConnectE2E, OnlyPortsOpenedWithoutAskingStartEarly) {
