@@ -19,7 +19,7 @@ class Ps2Sheet : public SheetBase {
 public:
     Ps2Sheet(ConnectContext &ctx, int handle, CapabilityFlags caps);
 
-    std::vector<SheetPageInfo> pages() const;
+    std::vector<SheetPageInfo> pages() const override;
 
     SheetKind kind() const override { return SheetKind::KeyboardWedge; }
     void readConfiguration() override;

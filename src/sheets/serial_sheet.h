@@ -17,12 +17,6 @@
 
 namespace orvex::app {
 
-// One tab of a sheet: a stable id and the title shown.
-struct SheetPageInfo {
-    std::string id;  // "parameters", "prefix", "data1", "data2", "suffix", "removal", "separator"
-    std::string title;
-};
-
 class SerialSheet : public SheetBase {
 public:
     // handle: the open link of the main frame (0: readConfiguration connects
@@ -34,7 +28,7 @@ public:
     bool hid() const { return hasCapability(caps_, kCapHid); }
     bool twoDataSets() const { return hasCapability(caps_, kCapTwoDataBlocks); }
 
-    std::vector<SheetPageInfo> pages() const;
+    std::vector<SheetPageInfo> pages() const override;
 
     // Reads and writes of the keyboard table of USB keyboard readers (by
     // default over the reader's HID channel); without a link the sheet

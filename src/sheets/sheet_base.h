@@ -45,6 +45,12 @@ inline constexpr const char *kData2 = "data2";
 inline constexpr const char *kData = "data";
 }  // namespace sheet_pages
 
+// One tab of a sheet: a stable id and the title shown.
+struct SheetPageInfo {
+    std::string id;  // "parameters", "prefix", "data1", "data2", "suffix", "removal", "separator"
+    std::string title;
+};
+
 class SheetBase {
 public:
     SheetBase(ConnectContext &ctx, int portHandle, CapabilityFlags caps);
@@ -53,6 +59,8 @@ public:
     virtual ~SheetBase() = default;
 
     virtual SheetKind kind() const = 0;
+    // The tabs in the order shown, with titles of the current language.
+    virtual std::vector<SheetPageInfo> pages() const = 0;
     // Fills the pages from the reader (connecting first when the sheet has
     // no open link; a failed connect is the failed read "connection").
     virtual void readConfiguration() = 0;

@@ -55,12 +55,6 @@ SerialDataPage *SerialSheetDialog::dataPage(int set) const {
         page(set == 1 ? app::sheet_pages::kData1 : app::sheet_pages::kData2));
 }
 
-std::vector<std::pair<std::string, std::string>> SerialSheetDialog::pageTitles() const {
-    std::vector<std::pair<std::string, std::string>> titles;
-    for (const app::SheetPageInfo &info : sheet_.pages()) titles.emplace_back(info.id, info.title);
-    return titles;
-}
-
 void SerialSheetDialog::loadLayoutFromReader() {
     // A connection of its own, closed again afterwards.
     int baud = 19200;
@@ -97,12 +91,6 @@ KeyStrokePageWidget *Ps2SheetDialog::sequencePage(const std::string &id) const {
     return qobject_cast<KeyStrokePageWidget *>(page(id));
 }
 
-std::vector<std::pair<std::string, std::string>> Ps2SheetDialog::pageTitles() const {
-    std::vector<std::pair<std::string, std::string>> titles;
-    for (const app::SheetPageInfo &info : sheet_.pages()) titles.emplace_back(info.id, info.title);
-    return titles;
-}
-
 std::unique_ptr<SheetDialog> createConfigurationSheet(QWidget *parent, app::ConnectContext &ctx,
                                                       app::SheetKind kind, int handle, int baud,
                                                       app::CapabilityFlags flags) {
@@ -118,9 +106,7 @@ void runConfigurationSheet(QWidget *parent, app::ConnectContext &ctx, app::Sheet
         CursorSuspend usable(parent);
         dialog->exec();
     }
-    auto *serial = dynamic_cast<SerialSheetDialog *>(dialog.get());
-    handle =
-        serial ? serial->sheet().portHandle : static_cast<Ps2SheetDialog *>(dialog.get())->sheet().portHandle;
+    handle = dialog->sheetModel().portHandle;
 }
 
 }  // namespace orvex::gui

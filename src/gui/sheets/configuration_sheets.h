@@ -32,12 +32,6 @@ public:
     // The progress bar of key-table transfers.
     KeyTableProgress &keyTableProgress() { return keyTableProgress_; }
 
-protected:
-    void readModel() override { sheet_.readConfiguration(); }
-    bool loadModel() override { return sheet_.load(); }
-    bool saveModel() override { return sheet_.save(); }
-    std::vector<std::pair<std::string, std::string>> pageTitles() const override;
-
 private:
     void loadLayoutFromReader();
 
@@ -53,12 +47,6 @@ public:
 
     app::Ps2Sheet &sheet() { return sheet_; }
     KeyStrokePageWidget *sequencePage(const std::string &id) const;
-
-protected:
-    void readModel() override { sheet_.readConfiguration(); }
-    bool loadModel() override { return sheet_.load(); }
-    bool saveModel() override { return sheet_.save(); }
-    std::vector<std::pair<std::string, std::string>> pageTitles() const override;
 
 private:
     app::Ps2Sheet sheet_;

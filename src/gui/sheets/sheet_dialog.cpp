@@ -153,7 +153,7 @@ void SheetDialog::readConfiguration() {
     if (readDone_) return;
     readDone_ = true;
     if (SheetPage *p = currentPage()) p->activated();
-    runExclusive([this] { readModel(); });
+    runExclusive([this] { sheet_.readConfiguration(); });
     const auto &failed = sheet_.failedReads();
     withoutReader_ = std::find(failed.begin(), failed.end(), "connection") != failed.end();
     showReaderState();
@@ -170,7 +170,14 @@ void SheetDialog::showReaderState() {
 
 app::ProgramOutcome SheetDialog::program() {
     app::ProgramOutcome outcome = app::ProgramOutcome::Stopped;
-    runExclusive([&] { outcome = programModel(); });
+    // With a backup of the reader first and a read-back after; asks before
+    // programming without a backup.
+    runExclusive([&] {
+        app::ProgramSafeguards safeguards;
+        safeguards.askWithoutBackup = true;
+        safeguards.doneMessageLast = true;
+        outcome = app::programSafely(ctx_, sheet_, safeguards).outcome;
+    });
     clearStep();
     // The connect routine explains only the failures it knows (no answer,
     // unsupported model); a port that cannot be opened went by silently.
@@ -186,30 +193,22 @@ app::ProgramOutcome SheetDialog::program() {
     return outcome;
 }
 
-app::ProgramOutcome SheetDialog::programModel() {
-    app::ProgramSafeguards safeguards;
-    safeguards.askWithoutBackup = true;
-    safeguards.doneMessageLast = true;
-    return app::programSafely(ctx_, sheet_, safeguards).outcome;
-}
-
 bool SheetDialog::load() {
     bool done = false;
-    runExclusive([&] { done = loadModel(); });
+    runExclusive([&] { done = sheet_.load(); });
     return done;
 }
 
 bool SheetDialog::save() {
     bool done = false;
-    runExclusive([&] { done = saveModel(); });
+    runExclusive([&] { done = sheet_.save(); });
     return done;
 }
 
 void SheetDialog::refreshPages() {
     for (SheetPage *p : pages_) p->refresh();
-    const auto titles = pageTitles();
-    for (const auto &[id, title] : titles)
-        if (SheetPage *p = page(id)) tabs_->setTabText(tabs_->indexOf(p), fromUtf8(title));
+    for (const app::SheetPageInfo &info : sheet_.pages())
+        if (SheetPage *p = page(info.id)) tabs_->setTabText(tabs_->indexOf(p), fromUtf8(info.title));
     showReaderState();
 }
 

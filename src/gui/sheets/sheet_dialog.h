@@ -56,15 +56,11 @@ public:
     // Model -> every page, tab titles and window title.
     void refreshPages();
 
-protected:
-    virtual void readModel() = 0;
-    // "Programmieren" with a backup of the reader first and a read-back
-    // after; asks before programming without a backup.
-    virtual app::ProgramOutcome programModel();
-    virtual bool loadModel() = 0;
-    virtual bool saveModel() = 0;
-    virtual std::vector<std::pair<std::string, std::string>> pageTitles() const = 0;
+    // The sheet model behind the pages; its link is the caller's once the
+    // window has closed.
+    app::SheetBase &sheetModel() const { return sheet_; }
 
+protected:
     // Called by the derived window once its sheet model exists.
     void attachSheet();
     void addPage(SheetPage *page);
