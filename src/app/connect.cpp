@@ -64,7 +64,7 @@ ReaderGreeting readVersionAndName(int handle) {
     greeting.answered = true;
     greeting.version.assign(answer, kVersionSize);
     char name[kNameSize] = {};
-    greeting.named = Orvex_GetDeviceName(handle, name, kNameSize) >= 1;
+    Orvex_GetDeviceName(handle, name, kNameSize);
     greeting.name = name;
     return greeting;
 }
@@ -144,7 +144,7 @@ int connectAndIdentifyOnce(ConnectContext &ctx, CapabilityFlags &flags) {
         setFailureTitle(ctx, msg::kNoConnection);
         return ConnectNoAnswer;
     }
-    const std::string model = greeting.named ? greeting.name : "---";
+    const std::string model = greeting.name.empty() ? "---" : greeting.name;
     ctx.lastModel = model;
 
     const auto version = parseVersionAnswer(greeting.version);

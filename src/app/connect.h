@@ -46,8 +46,7 @@ int firstConnectRate(SettingsStore &settings, InterfaceKind kind);
 struct ReaderGreeting {
     bool answered = false;  // the version answer came whole
     std::string version;    // its four characters
-    std::string name;       // as read (empty when not)
-    bool named = false;     // the name request gave at least one character
+    std::string name;       // empty when the name request gave nothing
 };
 
 // Version, then after a whole answer the name.

@@ -3,20 +3,17 @@
 #include <utility>
 
 #include "app/connect.h"
+#include "app/interface_kind.h"
 #include "app/reader_identity.h"
 #include "app/settings_store.h"
-#include "orvex/orvex.h"
 
 namespace orvex::app {
 
 namespace {
 
-// Names whose connect may ask the person or check a network before its open
-// (told apart before the settings are resolved, which would check a LAN
-// reader already).
-bool asksBeforeOpen(const std::string &storedName) {
-    return storedName.starts_with(kLanPrefix) || storedName.starts_with(kBluetoothPrefix);
-}
+// Links the connect opens without asking the person or checking a network
+// first.
+bool opensWithoutAsking(InterfaceKind kind) { return isSerialLine(kind) || isUsbReader(kind); }
 
 }  // namespace
 
@@ -24,9 +21,11 @@ std::unique_ptr<EarlyConnect> EarlyConnect::start(SettingsStore &settings,
                                                   const DeviceListProviders &devices) {
     DeviceListProviders stored = devices;
     stored.keepNamedPort = true;  // a replacement is said before anything reaches it
-    if (asksBeforeOpen(settings.portNameOrDefault())) return nullptr;
+    // Judged by the stored name first: resolving a LAN reader's settings
+    // would check the network already.
+    if (!opensWithoutAsking(interfaceKind(settings.portNameOrDefault()))) return nullptr;
     const PortSettings ps = loadPortSettings(settings, stored);
-    if (!isSerialLine(ps.kind) && !isUsbReader(ps.kind)) return nullptr;
+    if (!opensWithoutAsking(ps.kind)) return nullptr;
     FirstOpen request;
     request.sdkName = buildSdkPortName(ps.name, ps.address);
     request.baud = firstConnectRate(settings, ps.kind);

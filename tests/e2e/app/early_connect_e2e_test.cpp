@@ -127,14 +127,20 @@ TEST_F(EarlyConnectE2E, AnswerTooLateForTheEarlyOpenFindsNoReader) {
 TEST_F(EarlyConnectE2E, OnlyPortsOpenedWithoutAskingStartEarly) {
     const struct {
         const char *name;
+        bool ethernet;
         bool early;
     } cases[] = {
-        {"/dev/orvex-no-such-line", true},     {"USB: orvex-no-such-reader HID", true},
-        {"LAN: 192.168.0.20", false},          {"Bluetooth: 00:11:22:33:44:55", false},
-        {"Bluetooth: /dev/ttyUSB0 BT", false},
+        {"/dev/orvex-no-such-line", true, true},
+        {"USB: orvex-no-such-reader HID", true, true},
+        {"LAN: 192.168.0.20", true, false},
+        // Ethernet off makes the name a serial port's for the settings; it
+        // still names a network reader.
+        {"LAN: 192.168.0.20", false, false},
+        {"Bluetooth: 00:11:22:33:44:55", true, false},
+        {"Bluetooth: /dev/ttyUSB0 BT", true, false},
     };
-    store_->set(settings::kPortEthernet, 1);
     for (const auto &c : cases) {
+        store_->set(settings::kPortEthernet, c.ethernet ? 1 : 0);
         store_->set(settings::kPortName, c.name);
         // Nothing answers on these names; only whether a worker starts counts.
         EXPECT_EQ(EarlyConnect::start(*store_, ctx_->devices) != nullptr, c.early) << c.name;
