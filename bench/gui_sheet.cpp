@@ -178,7 +178,7 @@ void BM_StartupAndMemoryVsMinimalWindow(benchmark::State &state) {
     state.counters["widgets_rss_kib"] = double(widgetsRss);
     state.counters["rss_ratio_vs_widgets"] = double(programRss) / double(widgetsRss ? widgetsRss : 1);
 }
-BENCHMARK(BM_StartupAndMemoryVsMinimalWindow)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartupAndMemoryVsMinimalWindow)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The program as it starts: the reader reached while Qt starts (main() began
 // it), main window, identification, then the sheet open.

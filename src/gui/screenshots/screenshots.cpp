@@ -175,7 +175,7 @@ void savePages(gui::SheetDialog &sheet, const char *name) {
     sheet.show();
     for (int i = 0; i < sheet.tabs()->count(); ++i) {
         sheet.tabs()->setCurrentIndex(i);
-        auto *page = qobject_cast<gui::SheetPage *>(sheet.tabs()->widget(i));
+        gui::SheetPage *page = sheet.pageAt(i);
         const std::string file = std::string(name) + "_" + page->id();
         save(&sheet, file.c_str());
     }

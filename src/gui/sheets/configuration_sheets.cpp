@@ -36,7 +36,13 @@ SerialSheetDialog::SerialSheetDialog(QWidget *parent, app::ConnectContext &ctx, 
             const bool first = id == app::sheet_pages::kData1;
             addPage(new SerialDataPage(id, first ? sheet_.data1 : sheet_.data2, ctx, flags));
         } else {
-            addPage(new CharSequencePageWidget(id, sheet_.sequencePage(app::sequenceKindOf(id)), ctx, flags));
+            // Built when first shown, as on the keyboard-wedge sheet: the
+            // sequence pages' lists, key capture and fixed-pitch font cost
+            // about 2 MiB, and the data pages give the tabs their room.
+            addPageOnFirstShow(id, [this, id, flags] {
+                return new CharSequencePageWidget(id, sheet_.sequencePage(app::sequenceKindOf(id)), ctx_,
+                                                  flags);
+            });
         }
     }
     if (SerialDataPage *one = dataPage(1); one && dataPage(2)) {
@@ -81,7 +87,9 @@ Ps2SheetDialog::Ps2SheetDialog(QWidget *parent, app::ConnectContext &ctx, int ha
         } else if (id == app::sheet_pages::kData) {
             addPage(new Ps2DataPage(sheet_.data, ctx));
         } else {
-            addPage(new KeyStrokePageWidget(id, sheet_.sequencePage(app::sequenceKindOf(id)), ctx));
+            addPageOnFirstShow(id, [this, id] {
+                return new KeyStrokePageWidget(id, sheet_.sequencePage(app::sequenceKindOf(id)), ctx_);
+            });
         }
     }
     retranslate();

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "app/string_table.h"
 
@@ -114,21 +115,45 @@ void SheetDialog::layoutButtons() {
 }
 
 void SheetDialog::addPage(SheetPage *page) {
-    pages_.push_back(page);
     tieLabelsToFields(page);
     tabs_->addTab(page, QString());
+    tabPages_.push_back({page->id(), page, page, nullptr});
 }
 
-SheetPage *SheetDialog::page(const std::string &id) const {
-    for (SheetPage *p : pages_)
-        if (p->id() == id) return p;
-    return nullptr;
+void SheetDialog::addPageOnFirstShow(const std::string &id, std::function<SheetPage *()> build) {
+    auto *slot = new QWidget;
+    (new QVBoxLayout(slot))->setContentsMargins(0, 0, 0, 0);
+    tabs_->addTab(slot, QString());
+    tabPages_.push_back({id, slot, nullptr, std::move(build)});
 }
 
-SheetPage *SheetDialog::currentPage() const { return qobject_cast<SheetPage *>(tabs_->currentWidget()); }
+SheetPage *SheetDialog::built(Tab &tab) const {
+    if (!tab.page && tab.build) {
+        tab.page = std::exchange(tab.build, nullptr)();
+        tieLabelsToFields(tab.page);
+        tab.slot->layout()->addWidget(tab.page);
+        tab.page->retranslate();
+        tab.page->refresh();
+    }
+    return tab.page;
+}
+
+int SheetDialog::tabOf(const std::string &id) const {
+    for (size_t i = 0; i < tabPages_.size(); ++i)
+        if (tabPages_[i].id == id) return int(i);
+    return -1;
+}
+
+SheetPage *SheetDialog::page(const std::string &id) const { return pageAt(tabOf(id)); }
+
+SheetPage *SheetDialog::pageAt(int tab) const {
+    return tab >= 0 && size_t(tab) < tabPages_.size() ? built(tabPages_[size_t(tab)]) : nullptr;
+}
+
+SheetPage *SheetDialog::currentPage() const { return pageAt(tabs_->currentIndex()); }
 
 void SheetDialog::showPage(const std::string &id) {
-    if (SheetPage *p = page(id)) tabs_->setCurrentWidget(p);
+    if (const int tab = tabOf(id); tab >= 0) tabs_->setCurrentIndex(tab);
 }
 
 bool SheetDialog::runExclusive(const std::function<void()> &operation) {
@@ -206,9 +231,9 @@ bool SheetDialog::save() {
 }
 
 void SheetDialog::refreshPages() {
-    for (SheetPage *p : pages_) p->refresh();
+    forBuiltPages([](SheetPage *p) { p->refresh(); });
     for (const app::SheetPageInfo &info : sheet_.pages())
-        if (SheetPage *p = page(info.id)) tabs_->setTabText(tabs_->indexOf(p), fromUtf8(info.title));
+        if (const int tab = tabOf(info.id); tab >= 0) tabs_->setTabText(tab, fromUtf8(info.title));
     showReaderState();
 }
 
@@ -219,7 +244,7 @@ void SheetDialog::retranslate() {
     program_->setText(withMnemonic(uiText(kProgram)));
     cancel_->setText(uiText(kCancel));
     sheet_.retranslateTitle();
-    for (SheetPage *p : pages_) p->retranslate();
+    forBuiltPages([](SheetPage *p) { p->retranslate(); });
     refreshPages();
 }
 
@@ -243,7 +268,7 @@ void SheetDialog::showEvent(QShowEvent *event) {
 }
 
 void SheetDialog::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::LanguageChange && !pages_.empty()) retranslate();
+    if (event->type() == QEvent::LanguageChange && !tabPages_.empty()) retranslate();
     QDialog::changeEvent(event);
 }
 

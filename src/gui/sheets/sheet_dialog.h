@@ -35,7 +35,9 @@ public:
     // The step "Programmieren" is in ("Prefix (2 von 7)"); empty otherwise.
     QLabel *stepLabel() const { return stepLabel_; }
     QProgressBar *stepProgress() const { return stepProgress_; }
+    // The page of that id, built now if it had not been shown yet.
     SheetPage *page(const std::string &id) const;
+    SheetPage *pageAt(int tab) const;
     SheetPage *currentPage() const;
     void showPage(const std::string &id);
 
@@ -64,6 +66,10 @@ protected:
     // Called by the derived window once its sheet model exists.
     void attachSheet();
     void addPage(SheetPage *page);
+    // A page built when it is first shown or asked for. For pages that fit
+    // the room the pages added at once give the tabs, so that building them
+    // later never moves the buttons.
+    void addPageOnFirstShow(const std::string &id, std::function<SheetPage *()> build);
     // Captions of the current language into the buttons, pages and titles.
     void retranslate();
     void reject() override;
@@ -86,7 +92,22 @@ private:
     QPushButton *save_ = nullptr, *load_ = nullptr, *program_ = nullptr, *cancel_ = nullptr;
     QLabel *stepLabel_ = nullptr;
     QProgressBar *stepProgress_ = nullptr;
-    std::vector<SheetPage *> pages_;
+    // One per tab, in tab order. A page not built yet has an empty slot as its
+    // tab; asking for it builds it into the slot (hence mutable).
+    struct Tab {
+        std::string id;
+        QWidget *slot = nullptr;
+        SheetPage *page = nullptr;
+        std::function<SheetPage *()> build;
+    };
+    SheetPage *built(Tab &tab) const;
+    int tabOf(const std::string &id) const;
+    template <typename F>
+    void forBuiltPages(F f) const {
+        for (const Tab &t : tabPages_)
+            if (t.page) f(t.page);
+    }
+    mutable std::vector<Tab> tabPages_;
     bool busy_ = false;
     bool readDone_ = false;
     bool readOnShow_ = true;

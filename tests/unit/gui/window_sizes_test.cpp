@@ -1,5 +1,6 @@
 // Windows that keep their size: the serial sheet does not grow when the
-// family changes what the data page shows (its buttons stay put), and message
+// family changes what the data page shows (its buttons stay put), nor does any
+// sheet when the pages it builds on first show appear, and message
 // boxes and dialogs are wide enough for their caption in both languages and
 // at 200 %.
 #include <QAbstractButton>
@@ -14,6 +15,7 @@
 #include "gui/app/main_window.h"
 #include "gui/sheets/configuration_sheets.h"
 #include "gui/sheets/serial_data_page.h"
+#include "gui/sheets/sheet_page.h"
 
 using namespace orvex;
 using gui::test::GuiFixture;
@@ -44,6 +46,45 @@ private slots:
             const auto now = choose(family);
             QCOMPARE(now.first, first.first);
             QCOMPARE(now.second, first.second);
+        }
+    }
+
+    // The sequence pages are built when first shown: they must fit the room
+    // the pages built at once give the tabs, in both languages.
+    void pagesBuiltOnFirstShowKeepTheSheetsSize_data() {
+        QTest::addColumn<app::SheetKind>("kind");
+        QTest::addColumn<app::CapabilityFlags>("flags");
+        QTest::addColumn<bool>("english");
+        const app::CapabilityFlags serial = app::kCapPlainSerial | app::kCapMifare | app::kCapTwoDataBlocks;
+        const app::CapabilityFlags usbKeyboard = app::kCapHid | app::kCapMifare | app::kCapExtended;
+        for (bool english : {false, true}) {
+            const char *language = english ? "English" : "Deutsch";
+            QTest::addRow("serial %s", language) << app::SheetKind::Serial << serial << english;
+            QTest::addRow("USB keyboard %s", language) << app::SheetKind::Serial << usbKeyboard << english;
+            QTest::addRow("keyboard wedge %s", language)
+                << app::SheetKind::KeyboardWedge << app::kCapPs2 << english;
+        }
+    }
+    void pagesBuiltOnFirstShowKeepTheSheetsSize() {
+        QFETCH(app::SheetKind, kind);
+        QFETCH(app::CapabilityFlags, flags);
+        QFETCH(bool, english);
+        if (english)
+            QVERIFY(app::StringTable::instance().loadEnglish(ORVEX_SOURCE_DIR
+                                                             "/resources/OrvexReaderSetupEng.ini"));
+        GuiFixture f;
+        const auto sheet = gui::createConfigurationSheet(nullptr, f.ctx, kind, 0, 19200, flags);
+        sheet->setReadOnShow(false);
+        sheet->show();
+        QCoreApplication::processEvents();
+        const QSize size = sheet->size();
+        const QPoint buttons = sheet->programButton()->mapTo(sheet.get(), QPoint(0, 0));
+        for (int i = 0; i < sheet->tabs()->count(); ++i) {
+            sheet->tabs()->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            QVERIFY(sheet->pageAt(i)->isVisible());
+            QCOMPARE(sheet->size(), size);
+            QCOMPARE(sheet->programButton()->mapTo(sheet.get(), QPoint(0, 0)), buttons);
         }
     }
 
