@@ -7,7 +7,9 @@
 //    and against plain Qt widgets of the program's shape (a main window with
 //    menus, toolbar, status bar and text, then a dialog of seven tabs of
 //    labelled fields): what Qt itself costs for such windows (fonts, the menu
-//    bar's icons), so that the program's own share shows.
+//    bar's icons), so that the program's own share shows; the start also
+//    against a reader that answers without line time (start_ratio_no_line),
+//    which leaves out the start-up exchanges' bytes on the 19200 Bd line.
 // The start-up and memory figures come from child processes of this program
 // (--child=program / --child=minimal) on the offscreen platform.
 #include <benchmark/benchmark.h>
@@ -60,16 +62,18 @@ public:
     bool askYesNoWith(app::MessageIcon, const std::string &, bool) override { return false; }
 };
 
-std::unique_ptr<sim::PtyReader> wireSpeedReader() {
+// Without wire speed the reader answers at once: what is left of the start
+// is the program's own share.
+std::unique_ptr<sim::PtyReader> simulatedReader(bool wireSpeed = true) {
     sim::Options o;
     o.versionAnswer = "164U";
     o.baud = 19200;
-    o.wireSpeed = true;
+    o.wireSpeed = wireSpeed;
     return std::make_unique<sim::PtyReader>(o);
 }
 
 void BM_SheetOpenVsReadConfig(benchmark::State &state) {
-    auto reader = wireSpeedReader();
+    auto reader = simulatedReader();
     QTemporaryDir dir;
     app::SettingsStore settings(dir.filePath("settings.ini").toStdString());
     settings.set(app::settings::kPortName, reader->slavePath());
@@ -142,23 +146,28 @@ ChildFigures runChild(const QString &mode, const QProcessEnvironment &env) {
     return f;
 }
 
-void BM_StartupAndMemoryVsMinimalWindow(benchmark::State &state) {
-    auto reader = wireSpeedReader();
-    QTemporaryDir dir;
-    {
-        setenv("XDG_CONFIG_HOME", qPrintable(dir.path()), 1);
-        app::SettingsStore settings;  // the children read the same store
-        settings.set(app::settings::kPortName, reader->slavePath());
-        settings.set(app::settings::kPortBaudrate, 19200);
-    }
+// The children's environment: a settings store naming that reader.
+QProcessEnvironment storeNaming(const sim::PtyReader &reader, const QTemporaryDir &dir) {
+    setenv("XDG_CONFIG_HOME", qPrintable(dir.path()), 1);
+    app::SettingsStore settings;  // the children read the same store
+    settings.set(app::settings::kPortName, reader.slavePath());
+    settings.set(app::settings::kPortBaudrate, 19200);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
-    double program = 0, minimal = 0, widgets = 0;
+    return env;
+}
+
+void BM_StartupAndMemoryVsMinimalWindow(benchmark::State &state) {
+    const auto reader = simulatedReader(), quickReader = simulatedReader(false);
+    QTemporaryDir dir, quickDir;
+    const QProcessEnvironment env = storeNaming(*reader, dir), quickEnv = storeNaming(*quickReader, quickDir);
+    double program = 0, minimal = 0, widgets = 0, programNoLine = 0;
     long programRss = 0, minimalRss = 0, widgetsRss = 0;
     for (auto _ : state) {
         const ChildFigures p = runChild(QStringLiteral("program"), env);
         const ChildFigures m = runChild(QStringLiteral("minimal"), env);
         const ChildFigures w = runChild(QStringLiteral("widgets"), env);
+        programNoLine += runChild(QStringLiteral("program"), quickEnv).readySeconds;
         program += p.readySeconds;
         minimal += m.readySeconds;
         widgets += w.readySeconds;
@@ -170,6 +179,8 @@ void BM_StartupAndMemoryVsMinimalWindow(benchmark::State &state) {
     state.counters["start_ms"] = program / n * 1000;
     state.counters["minimal_start_ms"] = minimal / n * 1000;
     state.counters["start_ratio"] = program / minimal;
+    state.counters["start_no_line_ms"] = programNoLine / n * 1000;
+    state.counters["start_ratio_no_line"] = programNoLine / minimal;
     state.counters["rss_kib"] = double(programRss);
     state.counters["minimal_rss_kib"] = double(minimalRss);
     state.counters["rss_ratio"] = double(programRss) / double(minimalRss ? minimalRss : 1);
