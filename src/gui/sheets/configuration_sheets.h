@@ -26,6 +26,8 @@ public:
                       app::CapabilityFlags flags);
 
     app::SerialSheet &sheet() { return sheet_; }
+    // Built now when it has not been shown yet (sequence pages are built on
+    // first show).
     CharSequencePageWidget *sequencePage(const std::string &id) const;
     SerialDataPage *dataPage(int set) const;
     HidParamPage *hidPage() const { return hidPage_; }
@@ -46,6 +48,7 @@ public:
     Ps2SheetDialog(QWidget *parent, app::ConnectContext &ctx, int handle, app::CapabilityFlags flags);
 
     app::Ps2Sheet &sheet() { return sheet_; }
+    // Built now when it has not been shown yet, as on the serial sheet.
     KeyStrokePageWidget *sequencePage(const std::string &id) const;
 
 private:
